@@ -148,16 +148,35 @@ TEST(StatisticsWindowTest, ProjectAndAreaRowsShowWhatWasDoneAndOpenTheirPages)
                     {{"id", "home"}, {"name", "Home"}, {"color", "#587C5F"}, {"sort_order", 0}});
     entities.create(QStringLiteral("projects"), window.adaId,
                     {{"id", "garden"}, {"name", "Garden"}, {"area_id", "home"}, {"sort_order", 0}});
+    const std::string longName(120, 'w');
+    entities.create(QStringLiteral("projects"), window.adaId,
+                    {{"id", "long"}, {"name", longName}, {"area_id", "home"}, {"sort_order", 1}});
     for (const char *id : {"t1", "t2", "t3"})
         entities.create(QStringLiteral("tasks"), window.adaId,
                         {{"id", id}, {"title", id}, {"project_id", "garden"}, {"area_id", "home"},
                          {"completed_at", std::string(id) == "t3" ? nlohmann::ordered_json() : nlohmann::ordered_json(done.toStdString())}});
+    entities.create(QStringLiteral("tasks"), window.adaId,
+                    {{"id", "t4"}, {"title", "t4"}, {"project_id", "long"}, {"area_id", "home"}});
     ASSERT_TRUE(window.boot());
     ASSERT_TRUE(window.signIn());
     window.context->router()->go(QStringLiteral("/statistics"));
     ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("projectRow_Garden")) != nullptr; }));
     QQuickItem *project = window.shownItem(QStringLiteral("projectRow_Garden"));
     EXPECT_EQ(project->property("label").toString(), QStringLiteral("Garden, 2 of 3 tasks completed"));
+
+    // A name too long for its row gives way: the counts stay whole at the row's end, the name ends
+    // before them.
+    QQuickItem *longRow = window.shownItem(QStringLiteral("projectRow_") + QString::fromStdString(longName));
+    ASSERT_TRUE(longRow);
+    QQuickItem *name = StandInWindow::shownItem(longRow, QStringLiteral("projectRowName"));
+    QQuickItem *meta = StandInWindow::shownItem(longRow, QStringLiteral("projectRowMeta"));
+    ASSERT_TRUE(name && meta);
+    const QRectF nameBox = name->mapRectToItem(longRow, QRectF(0, 0, name->width(), name->height()));
+    const QRectF metaBox = meta->mapRectToItem(longRow, QRectF(0, 0, meta->width(), meta->height()));
+    EXPECT_TRUE(name->property("truncated").toBool());
+    EXPECT_DOUBLE_EQ(meta->width(), meta->implicitWidth());
+    EXPECT_LE(nameBox.right(), metaBox.left() + 0.5);
+    EXPECT_NEAR(metaBox.right(), longRow->width(), 0.5);
     QQuickItem *area = window.shownItem(QStringLiteral("areaRow_Home"));
     ASSERT_TRUE(area);
     EXPECT_EQ(area->property("label").toString(), QStringLiteral("Home, 2 completed, 100 percent of all completions"));

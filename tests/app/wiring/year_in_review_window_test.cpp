@@ -103,6 +103,14 @@ TEST_F(YearInReviewWindowTest, TheHeaderButtonOpensTheYearItsMenuOtherYearsAFail
     QQuickItem *project = window.shownItem(QStringLiteral("yearTopProject_1"));
     ASSERT_TRUE(project);
     EXPECT_EQ(project->property("label").toString(), QStringLiteral("Number 1, Garden, 2 tasks completed"));
+    // The name and the count share the row: the count at its end, the name whole before it.
+    QQuickItem *name = StandInWindow::shownItem(project, QStringLiteral("reviewProjectName"));
+    QQuickItem *count = StandInWindow::shownItem(project, QStringLiteral("reviewProjectCount"));
+    ASSERT_TRUE(name && count);
+    EXPECT_FALSE(name->property("truncated").toBool());
+    EXPECT_EQ(name->property("text").toString(), QStringLiteral("Garden"));
+    EXPECT_LE(name->mapToItem(project, QPointF(name->width(), 0)).x(), count->mapToItem(project, QPointF(0, 0)).x() + 0.5);
+    EXPECT_NEAR(count->mapToItem(project, QPointF(count->width(), 0)).x(), project->width() - 12, 0.5);
     EXPECT_TRUE(unnamedControls(window.shownItem(QStringLiteral("yearInReviewPage"))).isEmpty());
     saveThemeShots(window, QStringLiteral("year_in_review"), 1280);
     saveThemeShots(window, QStringLiteral("year_in_review"), 480);

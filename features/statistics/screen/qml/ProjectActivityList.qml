@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import Quellory.Ui.Controls
+import Quellory.Ui.Layout
 import Quellory.Ui.Widgets
 import Quellory.Ui.Theme
 
@@ -96,43 +97,47 @@ Column {
                         width: row.width
                         spacing: 6
 
-                        Row {
+                        // The counts and the idle days keep their width; the name takes the rest.
+                        TrailingCappedRow {
                             width: content.width
-                            spacing: 8
 
                             Text {
-                                width: content.width - counts.implicitWidth - idle.width - 16
+                                objectName: "projectRowName"
                                 text: row.modelData.name
                                 textFormat: Text.PlainText
                                 color: row.modelData.neglected ? root.theme.inkMuted : root.theme.ink
                                 font: root.theme.textFont("bodyMedium")
                                 elide: Text.ElideRight
                             }
-                            Text {
-                                id: counts
-
-                                text: row.modelData.countText
-                                textFormat: Text.PlainText
-                                color: root.theme.inkSecondary
-                                font: root.theme.textFont("caption", { features: { "tnum": 1 } })
-                            }
-                            Rectangle {
-                                id: idle
-
-                                visible: row.modelData.idleText.length > 0
-                                width: visible ? idleText.implicitWidth + 12 : 0
-                                height: idleText.implicitHeight + 4
-                                radius: height / 2
-                                color: Qt.alpha(root.theme.ink, 0.06)
+                            Row {
+                                objectName: "projectRowMeta"
+                                leftPadding: 8
+                                spacing: 8
 
                                 Text {
-                                    id: idleText
-
-                                    anchors.centerIn: parent
-                                    text: row.modelData.idleText
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    text: row.modelData.countText
                                     textFormat: Text.PlainText
                                     color: root.theme.inkSecondary
-                                    font: root.theme.textFont("micro", { features: { "tnum": 1 } })
+                                    font: root.theme.textFont("caption", { features: { "tnum": 1 } })
+                                }
+                                Rectangle {
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    visible: row.modelData.idleText.length > 0
+                                    width: visible ? idleText.implicitWidth + 12 : 0
+                                    height: idleText.implicitHeight + 4
+                                    radius: height / 2
+                                    color: Qt.alpha(root.theme.ink, 0.06)
+
+                                    Text {
+                                        id: idleText
+
+                                        anchors.centerIn: parent
+                                        text: row.modelData.idleText
+                                        textFormat: Text.PlainText
+                                        color: root.theme.inkSecondary
+                                        font: root.theme.textFont("micro", { features: { "tnum": 1 } })
+                                    }
                                 }
                             }
                         }

@@ -441,27 +441,29 @@ Item {
                                         color: root.theme.inkMuted
                                         font: root.theme.textFont("labelSmall", { weight: Font.Bold })
                                     }
-                                    Text {
+                                    // The count keeps its width; the name takes the rest.
+                                    TrailingCappedRow {
                                         x: 40
-                                        width: parent.width - 40 - count.width - 24
+                                        width: parent.width - 40 - 12
                                         anchors.verticalCenter: parent.verticalCenter
-                                        elide: Text.ElideRight
-                                        maximumLineCount: 1
-                                        text: project.modelData.name
-                                        textFormat: Text.PlainText
-                                        color: root.theme.ink
-                                        font: root.theme.textFont("bodyMedium")
-                                    }
-                                    Text {
-                                        id: count
 
-                                        anchors.right: parent.right
-                                        anchors.rightMargin: 12
-                                        anchors.verticalCenter: parent.verticalCenter
-                                        text: project.modelData.count
-                                        textFormat: Text.PlainText
-                                        color: root.theme.inkSecondary
-                                        font: root.theme.textFont("bodyMedium", { weight: Font.Bold })
+                                        Text {
+                                            objectName: "reviewProjectName"
+                                            elide: Text.ElideRight
+                                            maximumLineCount: 1
+                                            text: project.modelData.name
+                                            textFormat: Text.PlainText
+                                            color: root.theme.ink
+                                            font: root.theme.textFont("bodyMedium")
+                                        }
+                                        Text {
+                                            objectName: "reviewProjectCount"
+                                            leftPadding: 12
+                                            text: project.modelData.count
+                                            textFormat: Text.PlainText
+                                            color: root.theme.inkSecondary
+                                            font: root.theme.textFont("bodyMedium", { weight: Font.Bold })
+                                        }
                                     }
                                 }
                             }
