@@ -89,7 +89,9 @@ TEST_F(SearchRowsQml, RowsShowTheLeadingNameItsSecondLineAndKindAndTheCreateRowI
         return findItem(row, QString::fromLatin1(name))->property("text").toString();
     };
     QQuickItem *person = item("searchResult_0");
-    EXPECT_EQ(text(person, "searchRowInitial"), u"S"_qs);
+    QQuickItem *mark = findItem(person, u"searchRowMark"_qs);
+    EXPECT_EQ(text(mark, "scaledLabel"), u"S"_qs);
+    EXPECT_EQ(QSizeF(mark->width(), mark->height()), QSizeF(28, 28));
     EXPECT_EQ(text(person, "searchRowTitle"), u"@sam"_qs);
     EXPECT_EQ(text(person, "searchRowSubtitle"), u"Samantha Reed · Acme"_qs);
     EXPECT_EQ(findItem(person, u"searchRowKind"_qs)->property("label").toString(), u"Person"_qs);

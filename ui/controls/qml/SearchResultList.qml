@@ -168,30 +168,19 @@ Rectangle {
                 Accessible.selectable: true
                 Accessible.selected: row.chosen
 
-                Rectangle {
+                ScaledLabelBox {
                     id: mark
 
                     objectName: "searchRowMark"
                     x: 18
                     anchors.verticalCenter: parent.verticalCenter
-                    width: 28
-                    height: 28
+                    side: 28
                     radius: row.trailing ? 0 : 14
                     color: row.trailing ? "transparent" : Qt.alpha(row.look.kindColor, 0.15)
-
-                    Text {
-                        objectName: "searchRowInitial"
-                        anchors.centerIn: parent
-                        width: parent.width - 4
-                        horizontalAlignment: Text.AlignHCenter
-                        fontSizeMode: Text.HorizontalFit
-                        minimumPixelSize: 6
-                        text: row.trailing ? ControlIcons.add : row.look.initial
-                        textFormat: Text.PlainText
-                        font: row.trailing ? Qt.font({ family: ControlIcons.family, pixelSize: 18 })
-                                           : root.theme.textFont("caption", { weight: Font.Bold })
-                        color: row.trailing ? root.theme.inkSecondary : root.theme.ink
-                    }
+                    label: row.trailing ? ControlIcons.add : row.look.initial
+                    labelFont: row.trailing ? Qt.font({ family: ControlIcons.family, pixelSize: 18 })
+                                            : root.theme.textFont("caption", { weight: Font.Bold })
+                    labelColor: row.trailing ? root.theme.inkSecondary : root.theme.ink
                 }
 
                 Column {
