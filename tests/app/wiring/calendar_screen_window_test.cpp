@@ -4,6 +4,7 @@
 // the day dropped on a time.
 
 #include "tests/app/wiring/stand_in_window.h"
+#include "tests/app/wiring/page_wheel.h"
 #include "tests/app/wiring/window_shots.h"
 #include "tools/stand-in-service/fault_injection.h"
 
@@ -17,11 +18,9 @@
 #include "tests/support/run_task.h"
 #include "ui/toast/toast_controller.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QTest>
 #include <QUrlQuery>
-#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -239,9 +238,7 @@ TEST_F(CalendarScreenWindowTest, TheWheelBesideTheViewBarScrollsTheShownView)
         ASSERT_TRUE(bar && calendar);
         const QPointF beside = calendar->mapToScene(
             QPointF(calendar->width() - 40, bar->mapToItem(calendar, QPointF(0, bar->height() / 2)).y()));
-        QWheelEvent wheel(beside, window.context->window()->mapToGlobal(beside), QPoint(0, 0), QPoint(0, delta),
-                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-        QCoreApplication::sendEvent(window.context->window(), &wheel);
+        turnWheel(window, beside, delta);
         EXPECT_TRUE(waitUntil([&] {
             const qreal now = list->property("contentY").toReal();
             return delta < 0 ? now > before + 50 : now < before - 50;

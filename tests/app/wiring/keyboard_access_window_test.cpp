@@ -520,23 +520,28 @@ TEST(KeyboardAccessWindowTest, QuickFindRowsAreNamedControlsTheArrowsMoveAndEnte
     EXPECT_TRUE(waitUntil([&] { return window.overlays().count() == 0; }));
 }
 
+// Ada signed in with "Buy milk", quick find opened by Ctrl+K on "milk", its first result and its
+// chips shown.
+bool quickFindOnMilk(StandInWindow &window)
+{
+    if (!signedInWithATask(window) || !shownAndSettled(window, QStringLiteral("headerAddTask")))
+        return false;
+    window.press(Qt::Key_K, Qt::ControlModifier);
+    if (!waitUntil([&] { return auditName(focused(window)) == QLatin1String("quickFindField"); }))
+        return false;
+    window.type(QStringLiteral("milk"));
+    return waitUntil([&] {
+        return window.shownItem(QStringLiteral("quickFindRow0")) &&
+               window.shownItem(QStringLiteral("quickFindChip_kind:task"));
+    });
+}
+
 // With results shown, Tab from the field walks the filter chips, then the selected result, then
 // back to the field: the results are reached from the keyboard.
 TEST(KeyboardAccessWindowTest, QuickFindsTabWalksTheChipsTheSelectedResultAndBackToTheField)
 {
     StandInWindow window;
-    window.seedTask(QStringLiteral("t1"), QStringLiteral("Buy milk"));
-    ASSERT_TRUE(window.boot());
-    ASSERT_TRUE(window.signIn());
-    window.context->window()->resize(1280, 800);
-    ASSERT_TRUE(shownAndSettled(window, QStringLiteral("headerAddTask")));
-    window.press(Qt::Key_K, Qt::ControlModifier);
-    ASSERT_TRUE(waitUntil([&] { return auditName(focused(window)) == QLatin1String("quickFindField"); }));
-    window.type(QStringLiteral("milk"));
-    ASSERT_TRUE(waitUntil([&] {
-        QQuickItem *row = window.shownItem(QStringLiteral("quickFindRow0"));
-        return row && window.shownItem(QStringLiteral("quickFindChip_kind:task")) != nullptr;
-    }));
+    ASSERT_TRUE(quickFindOnMilk(window));
     QStringList visited;
     for (int step = 0; step < 6; ++step) {
         window.press(Qt::Key_Tab);
@@ -558,15 +563,7 @@ TEST(KeyboardAccessWindowTest, QuickFindsTabWalksTheChipsTheSelectedResultAndBac
 TEST(KeyboardAccessWindowTest, QuickFindsFilterChipsToggleWithSpaceAndKeepTheKeys)
 {
     StandInWindow window;
-    window.seedTask(QStringLiteral("t1"), QStringLiteral("Buy milk"));
-    ASSERT_TRUE(window.boot());
-    ASSERT_TRUE(window.signIn());
-    window.context->window()->resize(1280, 800);
-    ASSERT_TRUE(shownAndSettled(window, QStringLiteral("headerAddTask")));
-    window.press(Qt::Key_K, Qt::ControlModifier);
-    ASSERT_TRUE(waitUntil([&] { return auditName(focused(window)) == QLatin1String("quickFindField"); }));
-    window.type(QStringLiteral("milk"));
-    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("quickFindChip_completed")) != nullptr; }));
+    ASSERT_TRUE(quickFindOnMilk(window));
     ASSERT_TRUE(tabTo(window, QStringLiteral("quickFindChip_completed"), true, 8));
     QQuickItem *chip = window.shownItem(QStringLiteral("quickFindChip_completed"));
     EXPECT_TRUE(focusMarkShows(window, chip));

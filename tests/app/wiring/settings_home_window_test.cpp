@@ -3,6 +3,7 @@
 // the desktop rows, the theme, the sidebar page, and a row that pushes a settings page with back returning home.
 
 #include "tests/app/wiring/stand_in_window.h"
+#include "tests/app/wiring/page_wheel.h"
 
 #include "core/session/auth/auth_state_notifier.h"
 #include "core/session/preference_store.h"
@@ -19,7 +20,6 @@
 #include <QCborMap>
 
 #include <QDir>
-#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -488,14 +488,7 @@ TEST_F(SettingsHomeWindowTest, TheWheelOverAPagesMarginScrollsItsList)
             return list && list->property("contentHeight").toReal() > list->height() + 200;
         }, 10s));
         window.waitUntilStill();
-        const qreal before = list->property("contentY").toReal();
-        const QPointF margin = list->mapToScene(QPointF(-40, list->height() / 2));
-        ASSERT_GT(margin.x(), 270) << "beside the column, clear of the sidebar";
-        QWheelEvent wheel(margin, window.context->window()->mapToGlobal(margin), QPoint(0, 0), QPoint(0, -240),
-                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-        QCoreApplication::sendEvent(window.context->window(), &wheel);
-        EXPECT_TRUE(waitUntil([&] { return list->property("contentY").toReal() > before + 50; }))
-            << list->property("contentY").toReal();
+        EXPECT_TRUE(wheelBesideScrollsDown(window, list));
     }
 }
 

@@ -3,6 +3,7 @@
 // guide from the help center and copying a command.
 
 #include "tests/app/wiring/stand_in_window.h"
+#include "tests/app/wiring/page_wheel.h"
 #include "tests/app/wiring/window_shots.h"
 
 #include "features/preferences/bottom_bar_config.h"
@@ -12,9 +13,7 @@
 #include "platform/router/router.h"
 #include "ui/toast/toast_controller.h"
 
-#include <QCoreApplication>
 #include <QTest>
-#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -141,14 +140,7 @@ TEST(SettingsPagesWindowTest, TheWheelOverTheTrashsMarginScrollsItsList)
     }, 10s));
     window.waitUntilStill();
     EXPECT_LE(list->width(), 720);
-    const qreal before = list->property("contentY").toReal();
-    const QPointF margin = list->mapToScene(QPointF(-40, list->height() / 2));
-    ASSERT_GT(margin.x(), 270) << "beside the column, clear of the sidebar";
-    QWheelEvent wheel(margin, window.context->window()->mapToGlobal(margin), QPoint(0, 0), QPoint(0, -240),
-                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-    QCoreApplication::sendEvent(window.context->window(), &wheel);
-    EXPECT_TRUE(waitUntil([&] { return list->property("contentY").toReal() > before + 50; }))
-        << list->property("contentY").toReal();
+    EXPECT_TRUE(wheelBesideScrollsDown(window, list));
 }
 
 TEST(SettingsPagesWindowTest, ArchivedProjectsUnarchiveAndDeleteWithTheirSubprojectsCounted)
