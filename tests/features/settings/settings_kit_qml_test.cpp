@@ -245,7 +245,7 @@ TEST_F(SettingsKitQmlTest, AHotkeyRowWarnsWhileNotRegisteredAndReportsThePickedP
 
     click(item("hotkeyPresetDropdown"));
     QQuickItem *last = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (last = testing::findShownItem(window->contentItem(), QStringLiteral("hotkeyPreset2"))) != nullptr; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (last = testing::findShownItem(window->contentItem(), QStringLiteral("dropdownEntry2"))) != nullptr; }));
     QTest::qWait(50);
     click(last);
     EXPECT_EQ(window->property("pickedPreset").toInt(), 2);

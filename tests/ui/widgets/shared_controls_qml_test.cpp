@@ -31,6 +31,7 @@ Window {
     id: window
     required property QtObject appTheme
     property var chosen: []
+    property int chosenIndex: -1
     property int ticks: 0
     property int refreshes: 0
     width: 400
@@ -43,7 +44,10 @@ Window {
         values: ["Day", "Week", "Month"]
         currentValue: "Week"
         onHapticTick: window.ticks++
-        onActivated: (value) => window.chosen = window.chosen.concat([value])
+        onActivated: (value, index) => {
+            window.chosen = window.chosen.concat([value])
+            window.chosenIndex = index
+        }
     }
     DropdownSelect {
         objectName: "builtDropdown"
@@ -183,6 +187,37 @@ TEST_F(SharedControlsQmlTest, DropdownTicksThenReportsOnlyAChosenValue)
     // An index outside the values is no choice.
     QMetaObject::invokeMethod(dropdown, "choose", Q_ARG(QVariant, -1));
     EXPECT_EQ(window->property("ticks").toInt(), 1);
+}
+
+// From the keyboard: a Tab stop with its ring, opened by Space on the current value; Up and Down
+// move round the entries, Enter picks, Escape closes without a choice, and the keys come back to
+// the box either way.
+TEST_F(SharedControlsQmlTest, DropdownIsWorkedFromTheKeyboard)
+{
+    auto *dropdown = item(u"dropdown"_qs);
+    EXPECT_TRUE(dropdown->activeFocusOnTab());
+    dropdown->forceActiveFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(findItem(dropdown, u"focusRing"_qs)->isVisible());
+    const auto entry = [&](int index) { return findItem(window->contentItem(), u"dropdownEntry%1"_qs.arg(index)); };
+
+    QTest::keyClick(window.get(), Qt::Key_Space);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return entry(1) && entry(1)->hasActiveFocus(); })) << "opens on Week";
+    QTest::keyClick(window.get(), Qt::Key_Up);
+    QTest::keyClick(window.get(), Qt::Key_Up);
+    EXPECT_TRUE(entry(2)->hasActiveFocus()) << "Up from the first entry goes round to the last";
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dropdown->property("menuOpen").toBool(); }));
+    EXPECT_TRUE(dropdown->hasActiveFocus());
+    EXPECT_EQ(window->property("ticks").toInt(), 0);
+
+    QTest::keyClick(window.get(), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return entry(1) && entry(1)->hasActiveFocus(); }));
+    QTest::keyClick(window.get(), Qt::Key_Down);
+    QTest::keyClick(window.get(), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dropdown->property("menuOpen").toBool(); }));
+    EXPECT_EQ(window->property("chosen").toStringList(), QStringList{u"Month"_qs});
+    EXPECT_EQ(window->property("chosenIndex").toInt(), 2);
+    EXPECT_TRUE(dropdown->hasActiveFocus());
 }
 
 TEST_F(SharedControlsQmlTest, IconSegmentColourFollowsSelectionAndHoverShowsTheLabel)

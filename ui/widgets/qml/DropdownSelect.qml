@@ -7,7 +7,8 @@ import Quellory.Ui.Theme
 
 // A boxed drop-down: the current value's view and a chevron in a surfaceSunken box; its menu lists
 // every value. Choosing a value ticks, then reports it; closing the menu without a choice does
-// nothing.
+// nothing. A Tab stop opened by Enter and Space: the menu opens on the current value, Up and Down
+// move, Enter or Space picks, Escape closes, and the keys come back to the box.
 Rectangle {
     id: root
 
@@ -21,16 +22,19 @@ Rectangle {
                                       letterSpacing: root.decoration.letterSpacing })
     readonly property var decoration: root.theme.surface, WidgetStyle.dropdownSelect(root.theme)
     readonly property bool menuOpen: menu.opened
+    // What the value is of, spoken before the shown value ("Create task shortcut"); without one
+    // the shown value is the name.
+    property string accessibleName: ""
 
     signal hapticTick()
-    signal activated(var value)
+    signal activated(var value, int index)
 
     function choose(index) {
         menu.close();
         if (index < 0 || index >= root.values.length)
             return;
         root.hapticTick();
-        root.activated(root.values[index]);
+        root.activated(root.values[index], index);
     }
     function openMenu() { menu.open() }
     // Text of a value for the default view and for accessibility.
@@ -42,8 +46,17 @@ Rectangle {
     radius: root.decoration.radius
     border.width: root.decoration.borderWidth
     border.color: root.decoration.borderColor
+    activeFocusOnTab: true
     Accessible.role: Accessible.ComboBox
-    Accessible.name: root.textOf(root.currentValue)
+    Accessible.name: root.accessibleName.length > 0 ? root.accessibleName : root.textOf(root.currentValue)
+    Accessible.description: root.accessibleName.length > 0 ? root.textOf(root.currentValue) : ""
+    Accessible.onPressAction: root.openMenu()
+    Keys.onPressed: event => {
+        if (FocusSteps.presses(event.key, event.modifiers)) {
+            root.openMenu()
+            event.accepted = true
+        }
+    }
 
     // Not a Loader: Qt 6.4 makes no bound component in a Loader's context (docs/DEVELOPING.md).
     ComponentHost {
@@ -75,6 +88,16 @@ Rectangle {
         cursorShape: Qt.PointingHandCursor
         onClicked: root.openMenu()
     }
+    Rectangle {
+        objectName: "focusRing"
+        anchors.fill: parent
+        anchors.margins: -2
+        visible: root.activeFocus
+        radius: root.radius + 2
+        color: "transparent"
+        border.width: 2
+        border.color: root.theme.accent
+    }
 
     Component {
         id: defaultValueView
@@ -98,6 +121,8 @@ Rectangle {
         y: root.height + 4
         width: root.width
         padding: 4
+        onOpened: entries.itemAt(Math.max(0, root.values.indexOf(root.currentValue)))?.forceActiveFocus()
+        onClosed: root.forceActiveFocus()
         background: Rectangle {
             color: root.decoration.menuFill
             radius: root.decoration.menuRadius
@@ -107,6 +132,7 @@ Rectangle {
         Column {
             width: menu.availableWidth
             Repeater {
+                id: entries
                 model: root.values
                 delegate: Rectangle {
                     id: entry
@@ -117,7 +143,22 @@ Rectangle {
                     implicitWidth: entryView.implicitWidth + 2 * root.decoration.paddingHorizontal
                     height: entryView.implicitHeight + 12
                     radius: 6
-                    color: entryMouse.containsMouse ? root.theme.hoverOverlay : "transparent"
+                    color: entryMouse.containsMouse || entry.activeFocus ? root.theme.hoverOverlay : "transparent"
+                    Accessible.role: Accessible.MenuItem
+                    Accessible.name: root.textOf(entry.modelData)
+                    Accessible.checkable: true
+                    Accessible.checked: entry.modelData === root.currentValue
+                    Accessible.onPressAction: root.choose(entry.index)
+                    Keys.onPressed: event => {
+                        if (FocusSteps.presses(event.key, event.modifiers)) {
+                            root.choose(entry.index)
+                            event.accepted = true
+                        } else if (event.key === Qt.Key_Down || event.key === Qt.Key_Up) {
+                            const next = entry.index + (event.key === Qt.Key_Down ? 1 : -1)
+                            entries.itemAt((next + entries.count) % entries.count).forceActiveFocus()
+                            event.accepted = true
+                        }
+                    }
                     ComponentHost {
                         id: entryView
                         objectName: "dropdownEntryView"
