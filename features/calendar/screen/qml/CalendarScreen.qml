@@ -5,6 +5,7 @@ import Quellory.CalendarScreen
 import Quellory.Ui.Controls
 import Quellory.Ui.Layout
 import Quellory.Ui.Theme
+import Quellory.Ui.Widgets
 
 // The calendar page: the header with the period and its navigation, the "View" bar, and the shown
 // view (month, timeline or year), cross-faded when the view or the day count changes. Its focus
@@ -70,16 +71,12 @@ FocusScope {
         tooltip: stepper.label
         hoverColor: root.theme.hoverOverlay
 
-        Text {
-            width: 28
-            height: 28
-            horizontalAlignment: Text.AlignHCenter
-            verticalAlignment: Text.AlignVCenter
-            text: stepper.symbol
-            textFormat: Text.PlainText
-            fontSizeMode: Text.Fit
-            font: root.theme.textFont("labelLarge", { weight: Font.Bold })
-            color: stepper.enabled ? root.theme.inkSecondary : root.theme.inkMuted
+        ScaledLabelBox {
+            side: 28
+            color: "transparent"
+            label: stepper.symbol
+            labelFont: root.theme.textFont("labelLarge", { weight: Font.Bold })
+            labelColor: stepper.enabled ? root.theme.inkSecondary : root.theme.inkMuted
         }
     }
 
