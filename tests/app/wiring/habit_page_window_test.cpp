@@ -74,6 +74,14 @@ TEST(HabitPageWindowTest, SectionsInOrderWithTheLogUndoAndTheFocusAudit)
     ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("habitCheckinRow")) != nullptr; }));
     EXPECT_EQ(window.textOf(QStringLiteral("habitCheckinText")), QStringLiteral("+3 glasses"));
     EXPECT_EQ(window.textOf(QStringLiteral("habitCheckinsNote")), QStringLiteral("Showing the last 12"));
+    // The date and the undo button stand whole at the row's end; the record's text ends before them.
+    QQuickItem *logRow = window.shownItem(QStringLiteral("habitCheckinRow"));
+    QQuickItem *text = window.shownItem(QStringLiteral("habitCheckinText"));
+    QQuickItem *meta = window.shownItem(QStringLiteral("habitCheckinMeta"));
+    ASSERT_TRUE(text && meta);
+    EXPECT_DOUBLE_EQ(meta->width(), meta->implicitWidth());
+    EXPECT_NEAR(meta->mapToItem(logRow, QPointF(meta->width(), 0)).x(), logRow->width(), 0.5);
+    EXPECT_LE(text->mapToItem(logRow, QPointF(text->width(), 0)).x(), meta->mapToItem(logRow, QPointF(0, 0)).x() + 0.5);
     const auto records = [&] {
         return window.service.entities().all(QStringLiteral("habit_checkins"), window.adaId).size();
     };

@@ -559,7 +559,7 @@ Item {
                 Repeater {
                     model: checkinsColumn.collapsed || root.page.checkinsState !== "data" ? [] : root.page.checkins
 
-                    Row {
+                    Item {
                         id: logRow
 
                         required property var modelData
@@ -567,9 +567,10 @@ Item {
                         objectName: "habitCheckinRow"
                         width: body.width
                         height: 36
-                        spacing: 10
 
                         Text {
+                            id: mark
+
                             anchors.verticalCenter: parent.verticalCenter
                             width: 16
                             text: logRow.modelData.skipped ? "–" : "✓"
@@ -577,36 +578,43 @@ Item {
                             color: logRow.modelData.skipped ? root.theme.inkMuted : badge.ringTint
                             font: root.theme.textFont("bodyMedium", { weight: Font.Bold })
                         }
-                        Text {
-                            objectName: "habitCheckinText"
-                            anchors.verticalCenter: parent.verticalCenter
-                            width: body.width - 16 - dateText.implicitWidth - undoButton.width - 3 * 10
-                            text: logRow.modelData.text
-                            textFormat: Text.PlainText
-                            elide: Text.ElideRight
-                            color: logRow.modelData.skipped ? root.theme.inkTertiary : root.theme.ink
-                            font: root.theme.textFont("bodyMedium", { italic: logRow.modelData.skipped })
-                        }
-                        Text {
-                            id: dateText
+                        // The date and the undo button keep their width; the record's text takes the rest.
+                        TrailingCappedRow {
+                            x: mark.width + 10
+                            width: logRow.width - x
+                            height: logRow.height
 
-                            anchors.verticalCenter: parent.verticalCenter
-                            text: logRow.modelData.dateText
-                            textFormat: Text.PlainText
-                            color: root.theme.inkTertiary
-                            font: root.theme.textFont("bodySmall")
-                        }
-                        HeaderGlyphButton {
-                            id: undoButton
+                            Text {
+                                objectName: "habitCheckinText"
+                                text: logRow.modelData.text
+                                textFormat: Text.PlainText
+                                elide: Text.ElideRight
+                                color: logRow.modelData.skipped ? root.theme.inkTertiary : root.theme.ink
+                                font: root.theme.textFont("bodyMedium", { italic: logRow.modelData.skipped })
+                            }
+                            Row {
+                                objectName: "habitCheckinMeta"
+                                leftPadding: 10
+                                spacing: 10
 
-                            objectName: "habitCheckinUndo"
-                            anchors.verticalCenter: parent.verticalCenter
-                            theme: root.theme
-                            glyph: 0xE16A
-                            glyphSize: 16
-                            minSize: 28
-                            tooltip: root.page.label("undoCheckin")
-                            onActivated: root.page.undoCheckin(logRow.modelData.id)
+                                Text {
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    text: logRow.modelData.dateText
+                                    textFormat: Text.PlainText
+                                    color: root.theme.inkTertiary
+                                    font: root.theme.textFont("bodySmall")
+                                }
+                                HeaderGlyphButton {
+                                    objectName: "habitCheckinUndo"
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    theme: root.theme
+                                    glyph: 0xE16A
+                                    glyphSize: 16
+                                    minSize: 28
+                                    tooltip: root.page.label("undoCheckin")
+                                    onActivated: root.page.undoCheckin(logRow.modelData.id)
+                                }
+                            }
                         }
                     }
                 }
