@@ -504,7 +504,7 @@ const Provider<DecodedList<Note>>
                     base.push_back(note);
             break;
         case NotesFilterType::inbox:
-            base = ref.watch(inboxNotesProvider);
+            base = ref.watch(inboxNotesProvider).notes;
             break;
         case NotesFilterType::area:
             base = ref.watch(areaNotesProvider(filter.entityId.value_or(QString())));

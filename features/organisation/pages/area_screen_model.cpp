@@ -167,7 +167,7 @@ void AreaScreenModel::readInputs()
     if (inputs.area)
         inputs.notes = m_container.read(areaNotesProvider(m_areaId));
     inputs.notesLoaded = m_container.read(notesProvider).hasValue();
-    inputs.projectTaskCounts = m_container.read(projectTaskCountsProvider);
+    inputs.projectTaskCounts = m_container.read(projectTaskCountsProvider).counts;
     inputs.sort = m_container.read(taskSortOptionProvider(m_scopeKey));
     inputs.priorityFilter = m_container.read(taskPriorityFilterProvider(m_scopeKey));
     inputs.showCompleted = m_container.read(showCompletedProvider(m_scopeKey));
