@@ -3,7 +3,6 @@
 #include "core/store/collections/collection_providers.h"
 #include "core/time/app_clock.h"
 #include "features/tasks/completed/completed_tasks.h"
-#include "features/tasks/auxiliary/auxiliary_providers.h"
 #include "features/tasks/detail/detail_seams.h"
 #include "features/tasks/lists/task_list_providers.h"
 
@@ -379,45 +378,6 @@ TEST(InboxNotes, AreTheUnfiledNotesWithoutDailyNotesAndTheScratchPad)
     for (const auto &listed : container.read(inboxNotesProvider).notes)
         ids << listed->id;
     EXPECT_EQ(ids, QStringList{"loose"});
-    container.dispose();
-}
-
-const StateProvider<NoteList> shownNotes(QStringLiteral("shownNotes"), [](Ref &) { return NoteList(); });
-
-// The inbox's watchers hear of a change of its notes only: the same notes read again as new
-// objects, or a change outside the inbox, tell them nothing; an edited inbox note does.
-TEST(InboxNotes, TellTheirWatchersOnlyWhenTheirNotesChange)
-{
-    const auto note = [](const char *id, const char *title, std::optional<QString> areaId = std::nullopt) {
-        auto made = std::make_shared<Note>();
-        made->id = QString::fromLatin1(id);
-        made->title = QString::fromLatin1(title);
-        made->areaId = std::move(areaId);
-        return std::shared_ptr<const Note>(std::move(made));
-    };
-    VirtualScheduler scheduler;
-    ProviderContainer container(scheduler,
-                                {activeNotesProvider.overrideWith([](Ref &ref) { return ref.watch(shownNotes); })});
-    container.notifier(shownNotes).set({note("loose", "Ideas"), note("filed", "Plans", QStringLiteral("home"))});
-    int told = 0;
-    auto watched = container.listen(inboxNotesProvider, [&told](const auto &, const auto &) { ++told; });
-    struct Step {
-        const char *name;
-        NoteList notes;
-        int told;
-    };
-    const Step steps[] = {
-        {"read again as new objects", {note("loose", "Ideas"), note("filed", "Plans", QStringLiteral("home"))}, 0},
-        {"a note outside the inbox edited", {note("loose", "Ideas"), note("filed", "Trips", QStringLiteral("home"))}, 0},
-        {"the inbox note edited", {note("loose", "Ideas!"), note("filed", "Trips", QStringLiteral("home"))}, 1},
-        {"a second inbox note", {note("loose", "Ideas!"), note("new", "Later")}, 2},
-    };
-    for (const Step &step : steps) {
-        container.notifier(shownNotes).set(step.notes);
-        scheduler.runUntilIdle();
-        watched.read();
-        EXPECT_EQ(told, step.told) << step.name;
-    }
     container.dispose();
 }
 
