@@ -59,7 +59,7 @@ void logListenFailure(const QString &provider, std::exception_ptr failure)
 // What feeds the shell's models from one container; it goes before the container does.
 struct ShellInputs {
     std::optional<ProviderSubscription<AsyncValue<AreaWithProjectsList>>> areas;
-    std::optional<ProviderSubscription<CountsById>> openCounts;
+    std::optional<ProviderSubscription<TaskCountByProject>> openCounts;
     std::optional<ProviderSubscription<CountsById>> areaOwnCounts;
     std::optional<ProviderSubscription<AsyncValue<std::map<QString, TaskCounts>>>> allProgress;
     std::optional<ProviderSubscription<std::map<QString, TaskCounts>>> fallbackProgress;
@@ -90,7 +90,7 @@ struct ShellInputs {
     {
         SidebarProjectCounts counts;
         if (openCounts)
-            counts.open = openCounts->read();
+            counts.open = openCounts->read().counts;
         if (areaOwnCounts)
             counts.areaOwn = areaOwnCounts->read();
         if (allProgress) {

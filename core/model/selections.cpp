@@ -4,7 +4,7 @@ namespace quellory {
 
 namespace {
 
-template <typename Element> std::size_t idsInOrderHash(const RecordList<Element> &elements)
+template <typename Element> std::size_t idsInOrderHash(const SelectedRecords<Element> &elements)
 {
     std::size_t hash = kOrderedHashSeed;
     for (const auto &element : elements) {
@@ -56,6 +56,14 @@ QString NoteListSelection::toString() const
 QString TaskIdSelection::toString() const
 {
     return wrapperText("TaskIdSelection", ids);
+}
+
+std::size_t TaskCountByProject::hashCode() const
+{
+    std::size_t sum = 0;
+    for (const auto &[projectId, count] : counts)
+        sum = addUnorderedHash(sum, hashOf(projectId));
+    return sum;
 }
 
 QString TaskCountByProject::toString() const

@@ -9,29 +9,53 @@
 #include <QHash>
 #include <QSet>
 #include <QString>
+#include <QStringList>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <vector>
 
 namespace quellory {
 
-// The move-to picker's and the saved-filter editor's choice of areas and projects.
+// The records a list selection hands out, shared with the list they were selected from.
+template <typename T> using SelectedRecords = std::vector<std::shared_ptr<const T>>;
+
+// Equal lists: the same length, and the records equal one by one in order (the same object or
+// equal content).
+template <typename T> bool sameRecordsInOrder(const SelectedRecords<T> &a, const SelectedRecords<T> &b)
+{
+    return std::ranges::equal(a, b, [](const auto &x, const auto &y) { return valueEquals(x, y); });
+}
+
+// The move-to picker's and the saved-filter editor's choice of areas and projects. Each list holds
+// an identifier once, in the order it was chosen; two choices compare as sets, so the order takes
+// no part.
 struct AreaProjectSelection {
-    QSet<QString> areaIds;
-    QSet<QString> projectIds;
+    QStringList areaIds;
+    QStringList projectIds;
 
     friend bool operator==(const AreaProjectSelection &a, const AreaProjectSelection &b)
     {
-        return a.areaIds == b.areaIds && a.projectIds == b.projectIds;
+        return sameMembers(a.areaIds, b.areaIds) && sameMembers(a.projectIds, b.projectIds);
     }
     std::size_t hashCode() const { return orderedHash({unorderedHash(areaIds), unorderedHash(projectIds)}); }
     QString toString() const;
+
+private:
+    static bool sameMembers(const QStringList &a, const QStringList &b)
+    {
+        return a.size() == b.size() && std::ranges::all_of(a, [&b](const QString &id) { return b.contains(id); });
+    }
 };
 
 // The tasks that pass a predicate, in the selection's order.
 struct TaskListSelection {
-    RecordList<Task> tasks;
+    SelectedRecords<Task> tasks;
 
     friend bool operator==(const TaskListSelection &a, const TaskListSelection &b)
     {
-        return valueEquals(a.tasks, b.tasks);
+        return sameRecordsInOrder(a.tasks, b.tasks);
     }
     // Only the identifiers take part, in list order.
     std::size_t hashCode() const;
@@ -40,11 +64,11 @@ struct TaskListSelection {
 
 // The notes that pass a predicate, in the selection's order.
 struct NoteListSelection {
-    RecordList<Note> notes;
+    SelectedRecords<Note> notes;
 
     friend bool operator==(const NoteListSelection &a, const NoteListSelection &b)
     {
-        return valueEquals(a.notes, b.notes);
+        return sameRecordsInOrder(a.notes, b.notes);
     }
     // Only the identifiers take part, in list order.
     std::size_t hashCode() const;
@@ -62,14 +86,14 @@ struct TaskIdSelection {
 
 // For every project that tasks belong to, the number of its top-level tasks.
 struct TaskCountByProject {
-    QHash<QString, qint64> counts;
+    std::map<QString, int> counts;
 
     friend bool operator==(const TaskCountByProject &a, const TaskCountByProject &b)
     {
         return a.counts == b.counts;
     }
     // The project identifiers only: the counts change often and take no part.
-    std::size_t hashCode() const { return unorderedHash(counts.keys()); }
+    std::size_t hashCode() const;
     QString toString() const;
 };
 

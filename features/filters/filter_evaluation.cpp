@@ -273,26 +273,26 @@ FilterPredicateCompiler watchFilterPredicateCompiler(Ref &ref)
     };
 }
 
-const ProviderFamily<TaskSelection, FilterCriteria> filterCompletedTasksProvider(
+const ProviderFamily<TaskListSelection, FilterCriteria> filterCompletedTasksProvider(
     QStringLiteral("filterCompletedTasksProvider"), [](Ref &ref, const FilterCriteria &criteria) {
         const CompletedViewScope scope = ref.watch(filterCompletedScopeProvider(criteria));
         return completedTasksMatching(ref, scope.predicate);
     });
 
-const ProviderFamily<TaskSelection, FilterCriteria> filterResultsTasksProvider(
+const ProviderFamily<TaskListSelection, FilterCriteria> filterResultsTasksProvider(
     QStringLiteral("filterResultsTasksProvider"), [](Ref &ref, const FilterCriteria &criteria) {
         switch (criteria.completionStatus) {
         case CompletionStatus::active: {
             const auto test = compileFilterPredicate(criteria, watchMatchInputs(ref, criteria));
-            return TaskSelection{selectFromTasks(ref, [test](const TaskRef &task) { return test(*task); })};
+            return TaskListSelection{selectFromTasks(ref, [test](const TaskRef &task) { return test(*task); })};
         }
         case CompletionStatus::completed:
             return ref.watch(filterCompletedTasksProvider(criteria));
         case CompletionStatus::all:
             break;
         }
-        TaskSelection open = ref.watch(filterResultsTasksProvider(withStatus(criteria, CompletionStatus::active)));
-        const TaskSelection completed = ref.watch(filterCompletedTasksProvider(criteria));
+        TaskListSelection open = ref.watch(filterResultsTasksProvider(withStatus(criteria, CompletionStatus::active)));
+        const TaskListSelection completed = ref.watch(filterCompletedTasksProvider(criteria));
         for (TaskRef &task : withoutListed(completed.tasks, open.tasks))
             open.tasks.push_back(std::move(task));
         return open;

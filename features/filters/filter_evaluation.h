@@ -58,8 +58,8 @@ QString filterViewKey(const QString &filterId);
 
 // The lists a filter's page shows.
 struct DisplayedFilterTasks {
-    TaskSelection open;
-    TaskSelection completed;
+    TaskListSelection open;
+    TaskListSelection completed;
     bool completedShown = false;
 
     friend bool operator==(const DisplayedFilterTasks &, const DisplayedFilterTasks &) = default;
@@ -75,8 +75,8 @@ QString providerArgText(const DisplayedFilterKey &key);
 std::size_t hashValue(const DisplayedFilterKey &key);
 
 extern const ProviderFamily<QSet<QString>, QString> projectIdsInAreasProvider;
-extern const ProviderFamily<TaskSelection, FilterCriteria> filterResultsTasksProvider;
-extern const ProviderFamily<TaskSelection, FilterCriteria> filterCompletedTasksProvider;
+extern const ProviderFamily<TaskListSelection, FilterCriteria> filterResultsTasksProvider;
+extern const ProviderFamily<TaskListSelection, FilterCriteria> filterCompletedTasksProvider;
 extern const ProviderFamily<DecodedList<Note>, FilterCriteria> filterResultsNotesProvider;
 extern const ProviderFamily<DisplayedFilterTasks, DisplayedFilterKey> displayedFilterTasksProvider;
 // Whether older completed tasks of a paged scope remain on the service.

@@ -193,7 +193,7 @@ QCoro::Task<DiscoveriesState> buildDiscoveries(Ref ref)
     const CancelToken cancel = ref.cancelToken();
     ProviderContainer *providers = &ref.container();
     ref.listen(inboxTasksProvider,
-               [providers](const std::optional<TaskSelection> &previous, const TaskSelection &next) {
+               [providers](const std::optional<TaskListSelection> &previous, const TaskListSelection &next) {
                    const auto id = [](const TaskRef &task) { return task->id; };
                    const QStringList before = previous ? idsOf(previous->tasks, id) : QStringList();
                    const QStringList after = idsOf(next.tasks, id);
@@ -202,10 +202,10 @@ QCoro::Task<DiscoveriesState> buildDiscoveries(Ref ref)
                    });
                });
     ref.listen(inboxNotesProvider,
-               [providers](const std::optional<DecodedList<Note>> &previous, const DecodedList<Note> &next) {
+               [providers](const std::optional<NoteListSelection> &previous, const NoteListSelection &next) {
                    const auto id = [](const std::shared_ptr<const Note> &note) { return note->id; };
-                   const QStringList before = previous ? idsOf(*previous, id) : QStringList();
-                   const QStringList after = idsOf(next, id);
+                   const QStringList before = previous ? idsOf(previous->notes, id) : QStringList();
+                   const QStringList after = idsOf(next.notes, id);
                    publishChange(*providers, [&](DiscoveriesState state) {
                        return followInbox(std::move(state), QStringLiteral("note"), before, after);
                    });

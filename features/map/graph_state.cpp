@@ -33,21 +33,21 @@ CancelToken tokenCancelledOnDispose(Ref &ref)
 // What the map loaded: the graph as drawn and, for one item's connections, the pages behind it.
 struct LoadedGraph {
     GraphData data;
-    GraphRequestScope scope;
+    GraphContext scope;
     std::optional<WorkspaceGraphPage> raw; // none for the whole workspace
     bool loadingMore = false;
 
     friend bool operator==(const LoadedGraph &, const LoadedGraph &) = default;
 };
 
-RequestOptions graphRequest(const GraphRequestScope &scope, bool direct, const std::optional<QString> &cursor)
+RequestOptions graphRequest(const GraphContext &scope, bool direct, const std::optional<QString> &cursor)
 {
-    const bool focused = scope.contextType && scope.contextId;
+    const bool focused = scope.entityType && scope.entityId;
     RequestOptions options = apiRequest(HttpMethod::get, direct ? QStringLiteral("/graph/connections")
                                                                 : QStringLiteral("/graph/edges"));
     if (focused) {
-        options.query.add(QStringLiteral("context_type"), *scope.contextType);
-        options.query.add(QStringLiteral("context_id"), *scope.contextId);
+        options.query.add(QStringLiteral("context_type"), *scope.entityType);
+        options.query.add(QStringLiteral("context_id"), *scope.entityId);
         if (!direct)
             options.query.add(QStringLiteral("scope"), QStringLiteral("nearby"));
     }
@@ -84,7 +84,7 @@ const QString kWorkspaceGraphRowId = QStringLiteral("workspace");
 QCoro::Task<std::vector<Json>> fetchWorkspaceGraphRows(std::shared_ptr<HttpClient> client,
                                                        RequestContext context)
 {
-    RequestOptions options = context.apply(graphRequest(GraphRequestScope{}, false, std::nullopt));
+    RequestOptions options = context.apply(graphRequest(GraphContext{}, false, std::nullopt));
     Json answer = co_await sendApiRequestForJson(client, std::move(options));
     // Read before it is stored: an answer the map cannot draw never replaces a good copy.
     readWorkspaceGraphPage(answer);
@@ -161,11 +161,11 @@ QCoro::Task<std::optional<WorkspaceGraphPage>> keptWorkspaceGraph(Ref ref, bool 
 
 QCoro::Task<LoadedGraph> loadGraph(Ref ref)
 {
-    const GraphRequestScope scope = ref.watch(graphRequestScopeProvider);
+    const GraphContext scope = ref.watch(graphContextProvider);
     const CancelToken cancel = tokenCancelledOnDispose(ref);
     const auto client = ref.watch(apiClientProvider);
-    const bool focused = scope.contextType && scope.contextId;
-    const bool direct = focused && scope.density == GraphDensity::direct;
+    const bool focused = scope.entityType && scope.entityId;
+    const bool direct = focused && scope.scope == GraphDensity::direct;
     if (!focused) {
         const bool fetchFirst = std::exchange(ref.read(workspaceGraphReloadProvider)->fetchFirst, false);
         if (const std::optional<WorkspaceGraphPage> kept = co_await keptWorkspaceGraph(ref, fetchFirst))
@@ -238,7 +238,7 @@ const StateProvider<int> graphNeighbourLimitProvider(QString(), [](Ref &ref) {
     return kDefaultGraphNeighbourLimit;
 });
 
-GraphRequestScope graphRequestScopeFor(const OptionalKey &focus, const OptionalKey &context, GraphDensity density)
+GraphContext graphContextFor(const OptionalKey &focus, const OptionalKey &context, GraphDensity density)
 {
     OptionalKey key;
     if (focus) {
@@ -247,19 +247,19 @@ GraphRequestScope graphRequestScopeFor(const OptionalKey &focus, const OptionalK
     } else if (density != GraphDensity::all) {
         key = context;
     }
-    GraphRequestScope scope{std::nullopt, std::nullopt, density};
+    GraphContext scope{std::nullopt, std::nullopt, density};
     if (key && density != GraphDensity::all) {
         const QStringList parts = key->split(QLatin1Char(':'));
         if (parts.size() == 2) {
-            scope.contextType = parts[0];
-            scope.contextId = parts[1];
+            scope.entityType = parts[0];
+            scope.entityId = parts[1];
         }
     }
     return scope;
 }
 
-const Provider<GraphRequestScope> graphRequestScopeProvider(QStringLiteral("graphRequestScopeProvider"), [](Ref &ref) {
-    return graphRequestScopeFor(ref.watch(graphFocusEntityProvider), ref.watch(graphContextEntityProvider),
+const Provider<GraphContext> graphContextProvider(QStringLiteral("graphContextProvider"), [](Ref &ref) {
+    return graphContextFor(ref.watch(graphFocusEntityProvider), ref.watch(graphContextEntityProvider),
                                 ref.watch(graphDensityProvider));
 });
 
@@ -288,7 +288,7 @@ QCoro::Task<> loadNextGraphPage(ProviderContainer &container)
     const AsyncValue<LoadedGraph> current = providers->read(graphLoadProvider);
     const LoadedGraph *loaded = current.valueOrNull();
     if (!loaded || current.isLoading() || loaded->loadingMore || !loaded->raw || !loaded->raw->nextCursor ||
-        !loaded->scope.contextType || !loaded->scope.contextId)
+        !loaded->scope.entityType || !loaded->scope.entityId)
         co_return;
     const auto element = providers->obtain(graphLoadProvider);
     const std::weak_ptr<const void> build = element;

@@ -3,6 +3,7 @@
 // The connections map's state: the loaded workspace graph, what the current view derives from it,
 // and the view settings and exploration state the screen and its panels change.
 
+#include "core/model/screen_state.h"
 #include "core/store/collections/refresh_groups.h"
 #include "features/map/graph_data.h"
 #include "features/map/graph_exploration.h"
@@ -19,14 +20,6 @@ namespace quellory {
 
 using OptionalKey = std::optional<QString>;
 
-// What to ask the service for: the context item (type and id) when the map is focused on one.
-struct GraphRequestScope {
-    std::optional<QString> contextType;
-    std::optional<QString> contextId;
-    GraphDensity density = GraphDensity::all;
-    friend bool operator==(const GraphRequestScope &, const GraphRequestScope &) = default;
-};
-
 extern const StateProvider<GraphViewMode> graphViewModeProvider;
 extern const StateProvider<GraphDensity> graphDensityProvider;
 extern const StateProvider<QSet<QString>> graphFiltersProvider;
@@ -41,8 +34,9 @@ extern const StateProvider<GraphWalk> graphWalkProvider;
 // Back to kDefaultGraphNeighbourLimit whenever the context item or the density changes.
 extern const StateProvider<int> graphNeighbourLimitProvider;
 
-extern const Provider<GraphRequestScope> graphRequestScopeProvider;
-GraphRequestScope graphRequestScopeFor(const OptionalKey &focus, const OptionalKey &context, GraphDensity density);
+// What to ask the service for: the context item (type and id) when the map is focused on one.
+extern const Provider<GraphContext> graphContextProvider;
+GraphContext graphContextFor(const OptionalKey &focus, const OptionalKey &context, GraphDensity density);
 // graphDataProvider (map_start_lists.h) is the loaded graph; reloadGraphData asks the service again.
 void reloadGraphData(ProviderContainer &container);
 // Sync and a changed link reload the loaded graph through the window's registry, by its name.

@@ -35,8 +35,8 @@ template <typename T> QList<T> loadedValues(const AsyncValue<DecodedList<T>> &st
 
 // The loaded tasks with a due time, done or not: the only ones a task reminder or an overdue alert
 // is about. Kept between changes, so a change of one task among thousands costs one look.
-const Provider<TaskSelection> timedTasksProvider(QStringLiteral("timedTasksProvider"), [](Ref &ref) {
-    return TaskSelection{selectKeptTasks(ref, [](const TaskRef &task, const TaskFilterInputs &) {
+const Provider<TaskListSelection> timedTasksProvider(QStringLiteral("timedTasksProvider"), [](Ref &ref) {
+    return TaskListSelection{selectKeptTasks(ref, [](const TaskRef &task, const TaskFilterInputs &) {
         return task->dueDate && task->hasDueTime;
     })};
 });

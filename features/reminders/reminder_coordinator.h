@@ -75,7 +75,7 @@ private:
     int m_generation = 0;
     SerialQueue m_queue{QStringLiteral("ReminderCoordinator")};
     std::optional<ProviderSubscription<AsyncValue<DecodedList<Task>>>> m_taskList;
-    std::optional<ProviderSubscription<TaskSelection>> m_timedTasks;
+    std::optional<ProviderSubscription<TaskListSelection>> m_timedTasks;
     std::optional<ProviderSubscription<bool>> m_taskSwitch;
     // The overdue alerts' keys of this session's user, loaded once.
     std::set<QString> m_alerted;

@@ -7,6 +7,7 @@
 #include "features/map/graph_state.h"
 #include "features/notes/data/note_bulk_actions.h"
 #include "features/notes/editor/mention_sources.h"
+#include "features/organisation/editor/area_project_editor_surface.h"
 #include "features/tasks/auxiliary/auxiliary_providers.h"
 #include "features/tasks/completed/completed_views.h"
 #include "features/tasks/daysections/today_memory.h"
@@ -72,6 +73,14 @@ std::function<void(QString, bool)> attachmentsSheetOpener(const WindowServices &
     };
 }
 
+// The starter checklist's area and project editors over the window's surfaces; "View" of their
+// toasts pushes the new item's page.
+StarterItemSeams starterItemSeamsOf(const WindowServices &window)
+{
+    return {areaProjectEditorOpener(window.surfaces, containerDraftPort(window.liveProviders)),
+            window.navigator.pusher()};
+}
+
 // A task's page at "/tasks/<id>": its links push the page of the item they name (refused when the
 // route would land elsewhere), and a copy's page takes the place of the page it was made from.
 QObject *makeTaskDetailPageModel(const PageRequest &request)
@@ -97,6 +106,7 @@ QObject *makeTaskDetailPageModel(const PageRequest &request)
     seams.palette = paletteSourceOf(request.window.theme);
     seams.openInConnectionsMap = connectionsMapOpener(request.window);
     seams.showAttachments = attachmentsSheetOpener(request.window);
+    seams.starterItems = starterItemSeamsOf(request.window);
     const QString taskId = decodePathSegment(request.location.section(QLatin1Char('/'), 2, 2));
     return new TaskDetailPageModel(*request.window.providers, taskId, std::move(seams), request.owner);
 }
@@ -148,6 +158,7 @@ QObject *makeDetailPanelTask(const PanelRequest &request)
     seams.openInConnectionsMap = connectionsMapOpener(request.window);
     seams.viewConnectionsInMenu = true;
     seams.showAttachments = attachmentsSheetOpener(request.window);
+    seams.starterItems = starterItemSeamsOf(request.window);
     seams.logSource = QStringLiteral("DetailPanelTask");
     return new TaskDetailPageModel(*request.window.providers, request.id, std::move(seams), request.owner);
 }

@@ -752,7 +752,7 @@ void CalendarScreenModel::buildMonth(const CalendarViewState &state, const Calen
 
 void CalendarScreenModel::buildAgenda(QDate day, const CalendarEvents &events)
 {
-    const TaskSelection tasks = readKept(tasksForDateProvider(day));
+    const TaskListSelection tasks = readKept(tasksForDateProvider(day));
     QVariantList eventRows;
     for (const GoogleCalendarEvent &event : sortedByStart(events))
         eventRows.append(eventRow(event, remember(event)));

@@ -165,7 +165,7 @@ private:
     std::optional<PinnedFilter> m_filter;
     std::optional<FilterCriteria> m_criteria;
     DisplayedFilterTasks m_shown;
-    TaskSelection m_completedMatches;
+    TaskListSelection m_completedMatches;
     DecodedList<Note> m_notes;
     KeyedListModel m_openRows;
     KeyedListModel m_completedRows;

@@ -86,9 +86,9 @@ void halo(QPainter &painter, QPointF centre, double radius, const QColor &colour
     painter.drawEllipse(centre, outer, outer);
 }
 
-QFont textFont(double size, int weight)
+QFont textFont(double size, int weight, const QString &family = QStringLiteral("Inter"))
 {
-    QFont font(QStringLiteral("Inter"));
+    QFont font(family);
     font.setPixelSize(std::max(1, int(std::lround(size))));
     font.setWeight(QFont::Weight(weight));
     return font;
@@ -124,10 +124,11 @@ void drawLinkLabel(QPainter &painter, const GraphPaintInput &in, LinkLabels &pla
     if (text.isEmpty() || (!onPath && placed.texts.contains(text)))
         return;
     const QPointF m = (a + b) / 2;
-    const QFont font = textFont(9 * in.textScale, 400);
-    const QFontMetricsF metrics(font);
-    const double w = metrics.horizontalAdvance(text);
-    const double h = metrics.height();
+    const QColor ink = withAlpha(in.secondaryInk, 0.8);
+    const GraphLabelKey key = GraphLabelKey::of(text, 9 * in.textScale, ink.rgba(), std::nullopt);
+    const QSizeF laidOut = graphLabelLayouts().size(key);
+    const double w = laidOut.width();
+    const double h = laidOut.height();
     const double s = inverseZoom(in.zoom);
     const QRectF box(m.x() - (w + 16) * s / 2, m.y() - (h + 12) * s / 2, (w + 16) * s, (h + 12) * s);
     for (const QRectF &other : placed.boxes) {
@@ -143,8 +144,8 @@ void drawLinkLabel(QPainter &painter, const GraphPaintInput &in, LinkLabels &pla
     painter.setBrush(withAlpha(in.surface, 0.85));
     painter.setPen(QPen(withAlpha(in.secondaryInk, 0.15), 0.5));
     painter.drawRoundedRect(QRectF(-(w + 10) / 2, -(h + 6) / 2, w + 10, h + 6), 4, 4);
-    painter.setFont(font);
-    painter.setPen(withAlpha(in.secondaryInk, 0.8));
+    painter.setFont(graphLabelFont(key));
+    painter.setPen(ink);
     painter.drawText(QRectF(-w / 2, -h / 2, w + 1, h), Qt::AlignLeft | Qt::AlignTop, text);
     painter.restore();
 }
@@ -209,11 +210,15 @@ QString nodeLabel(const GraphNode &node)
 void drawNodeLabel(QPainter &painter, const GraphPaintInput &in, const GraphNode &node, QPointF at, double r,
                    bool selected, double alpha)
 {
-    const QFont font = textFont((selected ? 12 : 11) * in.textScale, selected ? 500 : 400);
-    const QFontMetricsF metrics(font);
     const QString text = nodeLabel(node);
     const double maxWidth = 120 * in.textScale;
-    const QRectF bounds = metrics.boundingRect(QRectF(0, 0, maxWidth, 1000), Qt::AlignHCenter | Qt::TextWordWrap, text);
+    // Keyed by the ink before the fades: the layout is the same at every step of them.
+    const QColor ink = selected ? in.ink : in.secondaryInk;
+    const GraphLabelKey key = GraphLabelKey::of(text, (selected ? 12 : 11) * in.textScale, ink.rgba(),
+                                                selected ? 500 : 400, std::nullopt, maxWidth);
+    const QFont font = graphLabelFont(key);
+    const QFontMetricsF metrics(font);
+    const QSizeF bounds = graphLabelLayouts().size(key);
     const double w = std::min(bounds.width(), maxWidth);
     const double h = std::min(bounds.height(), metrics.height() * (text.contains(QLatin1Char('\n')) ? 2 : 1));
     const double s = inverseZoom(in.zoom);
@@ -224,7 +229,7 @@ void drawNodeLabel(QPainter &painter, const GraphPaintInput &in, const GraphNode
     painter.setBrush(withAlpha(in.background, alpha * 0.82));
     painter.drawRoundedRect(QRectF(-w / 2 - 3, 5, w + 6, h + 2), 3, 3);
     painter.setFont(font);
-    painter.setPen(withAlpha(selected ? in.ink : in.secondaryInk, alpha));
+    painter.setPen(withAlpha(ink, alpha));
     painter.drawText(QRectF(-w / 2, 6, w, h), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, text);
     painter.restore();
 }
@@ -353,6 +358,42 @@ void drawHoverCard(QPainter &painter, const GraphPaintInput &in)
 }
 
 } // namespace
+
+QFont graphLabelFont(const GraphLabelKey &key)
+{
+    return key.fontFamily ? textFont(key.fontSize, key.fontWeight, *key.fontFamily)
+                          : textFont(key.fontSize, key.fontWeight);
+}
+
+QSizeF GraphLabelLayouts::size(const GraphLabelKey &key)
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        if (const auto found = m_sizes.find(key); found != m_sizes.end())
+            return found->second;
+    }
+    const QFontMetricsF metrics(graphLabelFont(key));
+    const QSizeF laidOut =
+        key.maxWidth ? metrics.boundingRect(QRectF(0, 0, *key.maxWidth, 1000), Qt::TextWordWrap, key.text).size()
+                     : QSizeF(metrics.horizontalAdvance(key.text), metrics.height());
+    const std::lock_guard lock(m_mutex);
+    if (m_sizes.size() >= kLimit)
+        m_sizes.clear();
+    m_sizes.emplace(key, laidOut);
+    return laidOut;
+}
+
+std::size_t GraphLabelLayouts::kept() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_sizes.size();
+}
+
+GraphLabelLayouts &graphLabelLayouts()
+{
+    static GraphLabelLayouts layouts;
+    return layouts;
+}
 
 std::vector<const GraphEdge *> thinGraphLinks(const std::vector<GraphEdge> &links, const std::optional<QString> &focus,
                                               const QSet<QString> &path)

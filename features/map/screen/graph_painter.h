@@ -3,6 +3,7 @@
 // Draws the connections map on one canvas in world coordinates: links, then nodes (with a level of
 // detail that follows the zoom), then the hovered node's card.
 
+#include "core/model/screen_state.h"
 #include "features/map/force_graph_layout.h"
 #include "features/map/graph_data.h"
 
@@ -15,8 +16,13 @@
 #include <QSizeF>
 #include <QTransform>
 
+#include <cstddef>
+#include <mutex>
 #include <optional>
+#include <unordered_map>
 #include <vector>
+
+class QFont;
 
 class QPainter;
 
@@ -38,6 +44,26 @@ struct GraphPaintInput {
     QColor ink, secondaryInk, surface, background, shadow;
     bool dark = false;
 };
+
+// The box laid-out label text fills: one line, or wrapped at the key's maximum width when it has
+// one. Each key is laid out once and kept, for the threads that draw tiles too; a key equal to a
+// kept one (the same text, size, colour, weight, family and width) is answered from it.
+class GraphLabelLayouts {
+public:
+    // Beyond this many keys the kept boxes are dropped and labels laid out afresh.
+    static constexpr std::size_t kLimit = 4096;
+
+    QSizeF size(const GraphLabelKey &key);
+    std::size_t kept() const;
+
+private:
+    mutable std::mutex m_mutex;
+    std::unordered_map<GraphLabelKey, QSizeF> m_sizes;
+};
+// The layouts the map's labels are drawn with.
+GraphLabelLayouts &graphLabelLayouts();
+// A label key's font: its family (Inter when it names none), its size in whole pixels, its weight.
+QFont graphLabelFont(const GraphLabelKey &key);
 
 // The painter's transform must already map world coordinates to the view.
 void paintConnectionsGraph(QPainter &painter, const GraphPaintInput &input);

@@ -504,13 +504,13 @@ const Provider<DecodedList<Note>>
                     base.push_back(note);
             break;
         case NotesFilterType::inbox:
-            base = ref.watch(inboxNotesProvider);
+            base = ref.watch(inboxNotesProvider).notes;
             break;
         case NotesFilterType::area:
-            base = ref.watch(areaNotesProvider(filter.entityId.value_or(QString())));
+            base = ref.watch(areaNotesProvider(filter.entityId.value_or(QString()))).notes;
             break;
         case NotesFilterType::project:
-            base = ref.watch(projectNotesProvider(filter.entityId.value_or(QString())));
+            base = ref.watch(projectNotesProvider(filter.entityId.value_or(QString()))).notes;
             break;
         case NotesFilterType::custom:
             base = ref.watch(filterResultsNotesProvider(filter.customCriteria.value_or(FilterCriteria())));

@@ -287,7 +287,7 @@ void NotesScreenModel::rebuild()
     QVariantList chips;
     std::vector<KeyedItem> chipItems;
     for (const NotesFilterChip &chip : notesFilterChips(
-             m_filter, int(m_container.read(inboxNotesProvider).size()), chipAreas,
+             m_filter, int(m_container.read(inboxNotesProvider).notes.size()), chipAreas,
              m_container.read(areaNoteCountsProvider), m_container.read(projectNoteCountsProvider))) {
         chips.push_back(chipData(chip));
         chipItems.push_back({chip.key, {{kChipRole, chips.back()}}});

@@ -165,9 +165,9 @@ void AreaScreenModel::readInputs()
     inputs.completedTasks = m_container.read(completedAreaTasksProvider(m_areaId)).tasks;
     // The notes list of an area the tree does not hold is empty.
     if (inputs.area)
-        inputs.notes = m_container.read(areaNotesProvider(m_areaId));
+        inputs.notes = m_container.read(areaNotesProvider(m_areaId)).notes;
     inputs.notesLoaded = m_container.read(notesProvider).hasValue();
-    inputs.projectTaskCounts = m_container.read(projectTaskCountsProvider);
+    inputs.projectTaskCounts = m_container.read(projectTaskCountsProvider).counts;
     inputs.sort = m_container.read(taskSortOptionProvider(m_scopeKey));
     inputs.priorityFilter = m_container.read(taskPriorityFilterProvider(m_scopeKey));
     inputs.showCompleted = m_container.read(showCompletedProvider(m_scopeKey));

@@ -234,7 +234,7 @@ void ProjectPageModel::rebuild()
     m_tab = contentTabFor(m_container.read(contentTabChoicesProvider),
                           ContentTabKey{m_project ? std::optional(m_project->defaultTab) : std::nullopt, m_scopeKey});
     m_taskCount = int(m_container.read(projectTasksProvider(m_projectId)).tasks.size());
-    m_noteCount = int(m_container.read(projectNotesProvider(m_projectId)).size());
+    m_noteCount = int(m_container.read(projectNotesProvider(m_projectId)).notes.size());
     m_completedCount = int(m_container.read(completedProjectTasksProvider(m_projectId)).tasks.size());
     m_sectionsFailed = sections.hasError();
     if (m_sectionsFailed)
@@ -350,7 +350,7 @@ void ProjectPageModel::rebuildBody()
         if (m_showCompleted && !boardShown() && m_container.read(completedHasOlderPagesProvider))
             items.push_back(item(QStringLiteral("footer"), QStringLiteral("footer")));
     } else if (m_content == u"page") {
-        const auto notes = sortNotesByOption(m_container.read(projectNotesProvider(m_projectId)), m_noteSort);
+        const auto notes = sortNotesByOption(m_container.read(projectNotesProvider(m_projectId)).notes, m_noteSort);
         items.push_back(item(QStringLiteral("notesHeader"), QStringLiteral("notesHeader"),
                              {{TitleRole, QStringLiteral("Notes")}, {CountRole, int(notes.size())}}));
         const QString query = findActive() ? m_find.query : QString();
@@ -390,7 +390,7 @@ void ProjectPageModel::rebuildBody()
     // A selection of notes walks the project's notes as the notes list holds them.
     QStringList noteIds;
     if (m_content == u"page")
-        for (const auto &note : m_container.read(projectNotesProvider(m_projectId)))
+        for (const auto &note : m_container.read(projectNotesProvider(m_projectId)).notes)
             noteIds << note->id;
     m_selection->setOrderedNoteIds(noteIds);
     // The hidden board holds no cards (its rows go with this pass).
@@ -641,7 +641,7 @@ QStringList ProjectPageModel::findMatches() const
     if (m_find.query.trimmed().isEmpty())
         return matches;
     if (m_tab == ContentTab::notes) {
-        for (const auto &note : m_container.read(projectNotesProvider(m_projectId)))
+        for (const auto &note : m_container.read(projectNotesProvider(m_projectId)).notes)
             if (noteMatchesQuery(*note, m_find.query))
                 matches << note->id;
         return matches;
@@ -1026,7 +1026,7 @@ void ProjectPageModel::noteSwipeFeedback(bool armed)
 
 void ProjectPageModel::openTitleMention(const QString &noteId, int index)
 {
-    for (const auto &note : m_container.read(projectNotesProvider(m_projectId))) {
+    for (const auto &note : m_container.read(projectNotesProvider(m_projectId)).notes) {
         if (note->id != noteId)
             continue;
         if (const QString route = mentionRouteInTitle(note->title, index); !route.isEmpty())

@@ -15,29 +15,29 @@ DecodedList<Project> projectsOf(Ref &ref)
     return state.hasValue() ? state.value() : DecodedList<Project>{};
 }
 
-// The active notes that pass `keep`, newest update first; equal lists compare equal, so watchers
-// rebuild only when the selection changes.
-template <typename Keep> DecodedList<Note> activeNotesWhere(Ref &ref, Keep keep)
+// The active notes that pass `keep`, newest update first; a selection of equal notes compares
+// equal, so watchers rebuild only when the selection changes.
+template <typename Keep> NoteListSelection activeNotesWhere(Ref &ref, Keep keep)
 {
-    DecodedList<Note> notes;
+    NoteListSelection selection;
     for (const auto &note : ref.watch(activeNotesProvider)) {
         if (keep(*note))
-            notes.push_back(note);
+            selection.notes.push_back(note);
     }
-    std::ranges::stable_sort(notes, [](const auto &a, const auto &b) {
+    std::ranges::stable_sort(selection.notes, [](const auto &a, const auto &b) {
         return a->updatedAt.microsecondsSinceEpoch() > b->updatedAt.microsecondsSinceEpoch();
     });
-    return notes;
+    return selection;
 }
 
 } // namespace
 
-const ProviderFamily<DecodedList<Note>, QString> areaNotesProvider(
+const ProviderFamily<NoteListSelection, QString> areaNotesProvider(
     QStringLiteral("areaNotesProvider"), [](Ref &ref, const QString &areaId) {
         return activeNotesWhere(ref, [&](const Note &note) { return note.areaId == areaId; });
     });
 
-const ProviderFamily<DecodedList<Note>, QString> projectNotesProvider(
+const ProviderFamily<NoteListSelection, QString> projectNotesProvider(
     QStringLiteral("projectNotesProvider"), [](Ref &ref, const QString &projectId) {
         return activeNotesWhere(ref, [&](const Note &note) { return note.projectId == projectId; });
     });

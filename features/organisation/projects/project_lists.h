@@ -5,6 +5,7 @@
 // the task auxiliaries.)
 
 #include "core/model/organisation.h"
+#include "core/model/selections.h"
 #include "core/model/tasks_notes.h"
 #include "core/store/collections/collection_descriptor.h"
 #include "platform/providers/providers.h"
@@ -18,8 +19,8 @@ extern const ProviderFamily<DecodedList<Project>, QString> projectsByAreaProvide
 // The archived projects, newest archive first; empty while the project list has no value.
 extern const Provider<DecodedList<Project>> archivedProjectsProvider;
 // The active notes of an area, and of a project, the one updated last first.
-extern const ProviderFamily<DecodedList<Note>, QString> areaNotesProvider;
-extern const ProviderFamily<DecodedList<Note>, QString> projectNotesProvider;
+extern const ProviderFamily<NoteListSelection, QString> areaNotesProvider;
+extern const ProviderFamily<NoteListSelection, QString> projectNotesProvider;
 // The project's view mode, "list" while it is not known.
 extern const ProviderFamily<QString, QString> projectViewModeProvider;
 

@@ -31,10 +31,10 @@ void sortByCompletion(std::vector<TaskRef> &tasks)
                              [](const TaskRef &a, const TaskRef &b) { return completedOrder(*a, *b); });
 }
 
-TaskSelection filtered(const CompletedState &state, const CompletedTaskFilter &predicate,
+TaskListSelection filtered(const CompletedState &state, const CompletedTaskFilter &predicate,
                        const CompletedOrder &order)
 {
-    TaskSelection result;
+    TaskListSelection result;
     if (const auto *list = state.valueOrNull()) {
         for (const auto &task : *list) {
             if (predicate(*task))
@@ -47,7 +47,7 @@ TaskSelection filtered(const CompletedState &state, const CompletedTaskFilter &p
     return result;
 }
 
-TaskSelection collectionMatching(Ref &ref, const CompletedTaskFilter &predicate)
+TaskListSelection collectionMatching(Ref &ref, const CompletedTaskFilter &predicate)
 {
     const auto archived = ref.watch(archivedProjectIdsProvider);
     return completedTasksMatching(
@@ -58,9 +58,9 @@ TaskSelection collectionMatching(Ref &ref, const CompletedTaskFilter &predicate)
         std::nullopt, completedOrder);
 }
 
-std::map<QDate, TaskSelection> byAttentionDay(const TaskSelection &selection)
+std::map<QDate, TaskListSelection> byAttentionDay(const TaskListSelection &selection)
 {
-    std::map<QDate, TaskSelection> days;
+    std::map<QDate, TaskListSelection> days;
     for (const auto &task : selection.tasks) {
         if (const auto day = taskAttentionDay(task))
             days[*day].tasks.push_back(task);
@@ -96,7 +96,7 @@ std::optional<CompletedScope> CompletedViewScope::pagedScope() const
     return std::nullopt;
 }
 
-TaskSelection completedTasksMatching(Ref &ref, CompletedTaskFilter predicate, std::optional<DateTime> anchor,
+TaskListSelection completedTasksMatching(Ref &ref, CompletedTaskFilter predicate, std::optional<DateTime> anchor,
                                      CompletedOrder order)
 {
     const auto pick = [predicate, order](const CompletedState &state) {
@@ -107,7 +107,7 @@ TaskSelection completedTasksMatching(Ref &ref, CompletedTaskFilter predicate, st
     return ref.watch(select(completedTasksProvider, pick));
 }
 
-TaskSelection completedTasksOfScope(Ref &ref, const CompletedViewScope &scope)
+TaskListSelection completedTasksOfScope(Ref &ref, const CompletedViewScope &scope)
 {
     const auto contains = [scope](const Task &task) { return scope.contains(task); };
     QSet<QString> open;
@@ -144,7 +144,7 @@ const Provider<bool> completedHasOlderPagesProvider(QStringLiteral("completedHas
                                                         return ref.notifier(completedTasksProvider).hasMore();
                                                     });
 
-const Provider<AsyncValue<TaskSelection>>
+const Provider<AsyncValue<TaskListSelection>>
     completedTodayTasksProvider(QStringLiteral("completedTodayTasksProvider"), [](Ref &ref) {
         const auto today = ref.watch(todayAnchorProvider);
         const auto archived = ref.watch(archivedProjectIdsProvider);
@@ -152,10 +152,10 @@ const Provider<AsyncValue<TaskSelection>>
         const auto collection = ref.watch(completedTasksProvider);
         if (!collection.hasValue()) {
             if (collection.hasError())
-                return AsyncValue<TaskSelection>::fromError(collection.error(), collection.errorMessage());
-            return AsyncValue<TaskSelection>::loading();
+                return AsyncValue<TaskListSelection>::fromError(collection.error(), collection.errorMessage());
+            return AsyncValue<TaskListSelection>::loading();
         }
-        TaskSelection done;
+        TaskListSelection done;
         for (const auto &task : collection.value()) {
             if (completionDay(*task) == today && !inArchivedProject(*task, archived))
                 done.tasks.push_back(task);
@@ -170,32 +170,32 @@ const Provider<AsyncValue<TaskSelection>>
         std::erase_if(done.tasks, [&](const TaskRef &task) {
             return task->parentId && !taskAttentionDay(task) && shown.contains(*task->parentId);
         });
-        return AsyncValue<TaskSelection>::data(std::move(done));
+        return AsyncValue<TaskListSelection>::data(std::move(done));
     });
 
-const Provider<TaskSelection>
+const Provider<TaskListSelection>
     completedTomorrowTasksProvider(QStringLiteral("completedTomorrowTasksProvider"), [](Ref &ref) {
         const auto today = ref.watch(todayAnchorProvider);
         return collectionMatching(ref, [today](const Task &task) { return isDueTomorrow(task, today); });
     });
 
-const Provider<TaskSelection>
+const Provider<TaskListSelection>
     completedNext7DaysTasksProvider(QStringLiteral("completedNext7DaysTasksProvider"), [](Ref &ref) {
         const auto today = ref.watch(todayAnchorProvider);
         return collectionMatching(ref, [today](const Task &task) { return isInNext7Days(task, today); });
     });
 
-const Provider<TaskSelection>
+const Provider<TaskListSelection>
     completedInboxTasksProvider(QStringLiteral("completedInboxTasksProvider"), [](Ref &ref) {
         return completedTasksOfScope(ref, CompletedViewScope::inbox());
     });
 
-const ProviderFamily<TaskSelection, QString> completedProjectTasksProvider(
+const ProviderFamily<TaskListSelection, QString> completedProjectTasksProvider(
     QStringLiteral("completedProjectTasksProvider"), [](Ref &ref, const QString &projectId) {
         return completedTasksOfScope(ref, CompletedViewScope::project(projectId));
     });
 
-const ProviderFamily<TaskSelection, QString> completedAreaTasksProvider(
+const ProviderFamily<TaskListSelection, QString> completedAreaTasksProvider(
     QStringLiteral("completedAreaTasksProvider"), [](Ref &ref, const QString &areaId) {
         const CompletedTaskFilter inArea = [areaId](const Task &task) { return task.areaId == areaId; };
         return completedTasksOfScope(ref, CompletedViewScope::matching(inArea, QStringLiteral("area:") + areaId));
@@ -211,7 +211,7 @@ std::size_t hashValue(const BoardColumnKey &key)
     return qHashMulti(0, key.projectId, key.sectionId.has_value(), key.sectionId.value_or(QString()));
 }
 
-const ProviderFamily<TaskSelection, BoardColumnKey> boardColumnCompletedTasksProvider(
+const ProviderFamily<TaskListSelection, BoardColumnKey> boardColumnCompletedTasksProvider(
     QStringLiteral("boardColumnCompletedTasksProvider"), [](Ref &ref, const BoardColumnKey &key) {
         const QString viewKey = QStringLiteral("project_") + key.projectId;
         const bool shown = ref.watch(select(showCompletedByViewProvider, [viewKey](const auto &views) {
@@ -219,9 +219,9 @@ const ProviderFamily<TaskSelection, BoardColumnKey> boardColumnCompletedTasksPro
             return it != views.end() && it->second;
         }));
         if (!shown)
-            return TaskSelection{};
+            return TaskListSelection{};
         const QSet<QString> sections = ref.watch(projectSectionIdsProvider(key.projectId)).ids;
-        TaskSelection column = ref.watch(completedProjectTasksProvider(key.projectId));
+        TaskListSelection column = ref.watch(completedProjectTasksProvider(key.projectId));
         std::erase_if(column.tasks, [&](const TaskRef &task) {
             if (key.sectionId)
                 return task->sectionId != key.sectionId;
@@ -230,7 +230,7 @@ const ProviderFamily<TaskSelection, BoardColumnKey> boardColumnCompletedTasksPro
         return column;
     });
 
-const ProviderFamily<TaskSelection, std::optional<DateTime>> filteredCompletedTasksProvider(
+const ProviderFamily<TaskListSelection, std::optional<DateTime>> filteredCompletedTasksProvider(
     QStringLiteral("filteredCompletedTasksProvider"), [](Ref &ref, const std::optional<DateTime> &anchor) {
         const auto archived = ref.watch(archivedProjectIdsProvider);
         return completedTasksMatching(
@@ -285,13 +285,13 @@ const Provider<std::map<QString, bool>> showCompletedByViewProvider(
     QStringLiteral("showCompletedByViewProvider"), [](Ref &) { return std::map<QString, bool>{}; },
     KeepAlive::yes);
 
-const ProviderFamily<std::map<QDate, TaskSelection>, QString> dayScreenCompletedByDateProvider(
+const ProviderFamily<std::map<QDate, TaskListSelection>, QString> dayScreenCompletedByDateProvider(
     QStringLiteral("dayScreenCompletedByDateProvider"), [](Ref &ref, const QString &screenKey) {
         const bool shown = ref.watch(select(showCompletedByViewProvider, [screenKey](const auto &views) {
             const auto it = views.find(screenKey);
             return it != views.end() && it->second;
         }));
-        std::map<QDate, TaskSelection> days;
+        std::map<QDate, TaskListSelection> days;
         if (screenKey == QLatin1String(kTodayScreenKey)) {
             if (!shown)
                 return days;

@@ -46,22 +46,22 @@ using CompletedOrder = std::function<bool(const Task &, const Task &)>;
 
 // The source's latest list (the history of `anchor` when given, else the collection), filtered and,
 // with an order, sorted; `ref` is rebuilt only when the result changes task by task.
-TaskSelection completedTasksMatching(Ref &ref, CompletedTaskFilter predicate,
+TaskListSelection completedTasksMatching(Ref &ref, CompletedTaskFilter predicate,
                                      std::optional<DateTime> anchor = std::nullopt,
                                      CompletedOrder order = {});
 // A view's completed tasks: without tasks reopened locally, and for a paged scope with its older
 // tasks from the scoped list. The scope's open tasks are a kept selection of the calling provider
 // (selectOpenTasks), so one call per provider.
-TaskSelection completedTasksOfScope(Ref &ref, const CompletedViewScope &scope);
+TaskListSelection completedTasksOfScope(Ref &ref, const CompletedViewScope &scope);
 
 extern const Provider<bool> completedHasOlderPagesProvider;
-extern const Provider<AsyncValue<TaskSelection>> completedTodayTasksProvider;
-extern const Provider<TaskSelection> completedTomorrowTasksProvider;
-extern const Provider<TaskSelection> completedNext7DaysTasksProvider;
-extern const Provider<TaskSelection> completedInboxTasksProvider;
-extern const ProviderFamily<TaskSelection, QString> completedProjectTasksProvider;
+extern const Provider<AsyncValue<TaskListSelection>> completedTodayTasksProvider;
+extern const Provider<TaskListSelection> completedTomorrowTasksProvider;
+extern const Provider<TaskListSelection> completedNext7DaysTasksProvider;
+extern const Provider<TaskListSelection> completedInboxTasksProvider;
+extern const ProviderFamily<TaskListSelection, QString> completedProjectTasksProvider;
 // The completed tasks whose area is the key (served from the collection: areas are not paged).
-extern const ProviderFamily<TaskSelection, QString> completedAreaTasksProvider;
+extern const ProviderFamily<TaskListSelection, QString> completedAreaTasksProvider;
 
 // One column of a project's board: a section, or none for the column of tasks without one.
 struct BoardColumnKey {
@@ -75,8 +75,8 @@ std::size_t hashValue(const BoardColumnKey &key);
 // The project's completed tasks in one column, in completedProjectTasksProvider's order: those of the
 // section, or for the column without one those with no section or a section the project no longer
 // has. Empty while the project view's "Show completed" switch is off.
-extern const ProviderFamily<TaskSelection, BoardColumnKey> boardColumnCompletedTasksProvider;
-extern const ProviderFamily<TaskSelection, std::optional<DateTime>> filteredCompletedTasksProvider;
+extern const ProviderFamily<TaskListSelection, BoardColumnKey> boardColumnCompletedTasksProvider;
+extern const ProviderFamily<TaskListSelection, std::optional<DateTime>> filteredCompletedTasksProvider;
 extern const Provider<CompletedViewScope> somedayCompletedScopeProvider;
 
 // Seam: turns saved-filter criteria into a task predicate. Until the organisation subsystem provides
@@ -95,6 +95,6 @@ std::map<QString, bool> showCompletedByView(const std::map<QString, QVariant> &l
 
 // Day -> completed tasks of that day for "today", "tomorrow" and "next7days"; empty when the view's
 // switch is off. Any other key throws std::invalid_argument.
-extern const ProviderFamily<std::map<QDate, TaskSelection>, QString> dayScreenCompletedByDateProvider;
+extern const ProviderFamily<std::map<QDate, TaskListSelection>, QString> dayScreenCompletedByDateProvider;
 
 } // namespace quellory

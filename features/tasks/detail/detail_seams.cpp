@@ -65,9 +65,9 @@ const ProviderFamily<std::optional<QString>, QString>
         return name ? *name : std::nullopt;
     });
 
-const Provider<DecodedList<Note>> inboxNotesProvider(QStringLiteral("inboxNotesProvider"), [](Ref &ref) {
-    DecodedList<Note> inbox;
-    std::ranges::copy_if(ref.watch(activeNotesProvider), std::back_inserter(inbox), [](const auto &note) {
+const Provider<NoteListSelection> inboxNotesProvider(QStringLiteral("inboxNotesProvider"), [](Ref &ref) {
+    NoteListSelection inbox;
+    std::ranges::copy_if(ref.watch(activeNotesProvider), std::back_inserter(inbox.notes), [](const auto &note) {
         return !note->areaId && !note->projectId && !note->isDailyNote && !note->isScratchPad;
     });
     return inbox;

@@ -5,6 +5,7 @@
 
 #include "core/model/habits_goals_calendar.h"
 #include "core/model/people_links.h"
+#include "core/model/selections.h"
 #include "core/model/tasks_notes.h"
 #include "core/store/collections/collection_descriptor.h"
 #include "core/sync/outbox/queued_operation.h"
@@ -38,7 +39,7 @@ extern const ProviderFamily<std::optional<QString>, QString> noteNameProvider;
 
 // The inbox notes: active notes without area and project, daily notes and the scratch pad left out
 // (from notesProvider's latest list).
-extern const Provider<DecodedList<Note>> inboxNotesProvider;
+extern const Provider<NoteListSelection> inboxNotesProvider;
 
 // A note row's menu at the rectangle (window coordinates) of the control or pointer that opened it.
 // `startSelection` starts the list's multi-select with the note selected; empty where the list

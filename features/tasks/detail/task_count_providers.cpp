@@ -69,7 +69,7 @@ private:
     quint64 m_serial = 0;
 };
 
-int lengthOf(const TaskSelection &selection)
+int lengthOf(const TaskListSelection &selection)
 {
     return int(selection.tasks.size());
 }
@@ -171,7 +171,7 @@ const Provider<int> next7DaysCountProvider(QStringLiteral("next7DaysCountProvide
 });
 
 const Provider<int> inboxCountProvider(QStringLiteral("inboxCountProvider"), [](Ref &ref) {
-    return lengthOf(ref.watch(inboxTasksProvider)) + int(ref.watch(inboxNotesProvider).size());
+    return lengthOf(ref.watch(inboxTasksProvider)) + int(ref.watch(inboxNotesProvider).notes.size());
 });
 
 const Provider<int> notesCountProvider(QStringLiteral("notesCountProvider"),
@@ -206,23 +206,23 @@ CountsById countOpenTopLevelTasks(Ref &ref, TaskCountKey key)
     return kept->counts();
 }
 
-const Provider<CountsById>
+const Provider<TaskCountByProject>
     projectTaskCountsProvider(QStringLiteral("projectTaskCountsProvider"), [](Ref &ref) {
-        return countOpenTopLevelTasks(
-            ref, [](const Task &task) -> const auto & { return task.projectId; });
+        return TaskCountByProject{
+            countOpenTopLevelTasks(ref, [](const Task &task) -> const auto & { return task.projectId; })};
     });
 
-const Provider<CountsById>
+const Provider<TaskCountByProject>
     _completedProjectTallyProvider(QStringLiteral("_completedProjectTallyProvider"), [](Ref &ref) {
-        return ref.watch(select(completedTasksProvider, topLevelTasksByProject()));
+        return TaskCountByProject{ref.watch(select(completedTasksProvider, topLevelTasksByProject()))};
     });
 
 const Provider<std::map<QString, TaskCounts>>
     projectTaskProgressProvider(QStringLiteral("projectTaskProgressProvider"), [](Ref &ref) {
         std::map<QString, TaskCounts> progress;
-        for (const auto &[project, open] : ref.watch(projectTaskCountsProvider))
+        for (const auto &[project, open] : ref.watch(projectTaskCountsProvider).counts)
             progress[project] = TaskCounts{0, open};
-        for (const auto &[project, completed] : ref.watch(_completedProjectTallyProvider)) {
+        for (const auto &[project, completed] : ref.watch(_completedProjectTallyProvider).counts) {
             auto &counts = progress[project];
             counts.completed += completed;
             counts.total += completed;

@@ -3,6 +3,7 @@
 // The counts navigation, badges and headers show, and the queued-operations stream. Counts never
 // fail: a source that is missing or not loaded counts as empty.
 
+#include "core/model/selections.h"
 #include "features/tasks/detail/detail_seams.h"
 #include "features/tasks/repository/task_repository.h"
 #include "platform/providers/providers.h"
@@ -39,9 +40,9 @@ using TaskCountKey = const std::optional<QString> &(*)(const Task &task);
 CountsById countOpenTopLevelTasks(Ref &ref, TaskCountKey key);
 
 // Project id -> open top-level tasks.
-extern const Provider<CountsById> projectTaskCountsProvider;
+extern const Provider<TaskCountByProject> projectTaskCountsProvider;
 // Project id -> top-level tasks in the completed collection.
-extern const Provider<CountsById> _completedProjectTallyProvider;
+extern const Provider<TaskCountByProject> _completedProjectTallyProvider;
 // Project id -> (completed, open + completed).
 extern const Provider<std::map<QString, TaskCounts>> projectTaskProgressProvider;
 extern const Provider<CountsById> projectNoteCountsProvider;

@@ -255,14 +255,14 @@ const FutureProviderFamily<std::optional<Task>, QString> embeddedTaskProvider(
     QStringLiteral("embeddedTaskProvider"),
     [](Ref ref, QString id) -> QCoro::Task<std::optional<Task>> { return buildEmbeddedTask(ref, id); });
 
-const ProviderFamily<TaskSelection, QString>
+const ProviderFamily<TaskListSelection, QString>
     subtasksForProvider(QStringLiteral("subtasksForProvider"), [](Ref &ref, const QString &parentId) {
-        return TaskSelection{selectFromTasks(
+        return TaskListSelection{selectFromTasks(
             ref, [parentId](const TaskRef &t) { return t->parentId == parentId && !t->completedAt; },
             compareTaskRefsByPosition)};
     });
 
-const ProviderFamily<TaskSelection, QString> completedSubtasksForProvider(
+const ProviderFamily<TaskListSelection, QString> completedSubtasksForProvider(
     QStringLiteral("completedSubtasksForProvider"), [](Ref &ref, const QString &parentId) {
         auto result = completedTasksMatching(
             ref, [parentId](const Task &t) { return t.parentId == parentId; }, std::nullopt, completedOrder);
@@ -283,7 +283,7 @@ const ProviderFamily<TaskSelection, QString> completedSubtasksForProvider(
         return result;
     });
 
-const Provider<QSet<QString>> parentTaskIdsProvider(QStringLiteral("parentTaskIdsProvider"), [](Ref &ref) {
+const Provider<TaskIdSelection> parentTaskIdsProvider(QStringLiteral("parentTaskIdsProvider"), [](Ref &ref) {
     const auto tally = ref.kept<ParentTally>();
     tally->bring(QStringLiteral("open"), ref.watch(taskListSnapshotProvider));
     tally->bring(QStringLiteral("completed"), ref.watch(completedTasksProvider));
@@ -293,13 +293,13 @@ const Provider<QSet<QString>> parentTaskIdsProvider(QStringLiteral("parentTaskId
     for (const auto &scope : aliveScopes(ref))
         tally->bring(QStringLiteral("scoped %1").arg(place++), ref.watch(scopedCompletedProvider(scope)));
     tally->dropUnseen();
-    return tally->parents();
+    return TaskIdSelection{tally->parents()};
 });
 
 const ProviderFamily<bool, QString>
     hasSubtasksProvider(QStringLiteral("hasSubtasksProvider"), [](Ref &ref, const QString &id) {
         return ref.watch(
-            select(parentTaskIdsProvider, [id](const QSet<QString> &ids) { return ids.contains(id); }));
+            select(parentTaskIdsProvider, [id](const TaskIdSelection &parents) { return parents.ids.contains(id); }));
     });
 
 const ProviderFamily<TaskCounts, QString>

@@ -46,11 +46,11 @@ struct TaskDetailById {
 };
 
 // Open subtasks of a parent, by position.
-extern const ProviderFamily<TaskSelection, QString> subtasksForProvider;
+extern const ProviderFamily<TaskListSelection, QString> subtasksForProvider;
 // Completed subtasks of a parent from the collection and the alive scoped lists, newest first.
-extern const ProviderFamily<TaskSelection, QString> completedSubtasksForProvider;
+extern const ProviderFamily<TaskListSelection, QString> completedSubtasksForProvider;
 // Every parentId named by a loaded open or completed task.
-extern const Provider<QSet<QString>> parentTaskIdsProvider;
+extern const Provider<TaskIdSelection> parentTaskIdsProvider;
 extern const ProviderFamily<bool, QString> hasSubtasksProvider;
 // The service's counts when known, else (loaded completed, loaded open + completed).
 extern const ProviderFamily<TaskCounts, QString> subtaskProgressProvider;

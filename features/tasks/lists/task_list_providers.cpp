@@ -72,7 +72,7 @@ void addSpan(TasksByDay &byDay, const TaskRef &task, QDate first, QDate last)
     }
 }
 
-TaskSelection openList(Ref &ref, KeptTaskPredicate predicate, SelectOpenTasksOptions options,
+TaskListSelection openList(Ref &ref, KeptTaskPredicate predicate, SelectOpenTasksOptions options,
                        QSet<QString> ids = {})
 {
     return {selectOpenTasks(ref, std::move(predicate), options, byPosition(), std::move(ids))};
@@ -220,11 +220,6 @@ private:
 
 } // namespace
 
-bool operator==(const TaskSelection &a, const TaskSelection &b)
-{
-    return sameRecords<Task>(a.tasks, b.tasks);
-}
-
 QString providerArgText(const SectionTasksKey &key)
 {
     return recordArgumentText(key.projectId, key.sectionId);
@@ -272,7 +267,7 @@ std::vector<TaskRef> selectFromTasks(Ref &ref, TaskPredicate predicate, TaskOrde
 {
     // The selector keeps list order; sorting after it runs only when the selection changed.
     auto selection = select(tasksProvider, [predicate = std::move(predicate)](const TasksState &state) {
-        TaskSelection selected;
+        TaskListSelection selected;
         if (const DecodedList<Task> *tasks = state.valueOrNull()) {
             for (const TaskRef &task : *tasks) {
                 if (task && predicate(task))
@@ -383,20 +378,20 @@ const ProviderFamily<ProjectSectionIds, QString>
     projectSectionIdsProvider(QStringLiteral("projectSectionIdsProvider"),
                               [](Ref &ref, const QString &projectId) { return watchProjectSectionIds(ref, projectId); });
 
-const Provider<TaskSelection> todayTasksProvider(QStringLiteral("todayTasksProvider"), [](Ref &ref) {
-    return TaskSelection{selectOpenTasks(
+const Provider<TaskListSelection> todayTasksProvider(QStringLiteral("todayTasksProvider"), [](Ref &ref) {
+    return TaskListSelection{selectOpenTasks(
         ref,
         [](const TaskRef &task, const TaskFilterInputs &in) { return isDueTodayOrOverdue(task, in.today); },
         kDated, todaySorting())};
 });
 
-const Provider<TaskSelection> overdueTasksProvider(QStringLiteral("overdueTasksProvider"), [](Ref &ref) {
-    return TaskSelection{selectOpenTasks(
+const Provider<TaskListSelection> overdueTasksProvider(QStringLiteral("overdueTasksProvider"), [](Ref &ref) {
+    return TaskListSelection{selectOpenTasks(
         ref, [](const TaskRef &task, const TaskFilterInputs &in) { return isOverdue(task, in.today); },
         kDated, overdueSorting())};
 });
 
-const Provider<TaskSelection> tomorrowTasksProvider(QStringLiteral("tomorrowTasksProvider"), [](Ref &ref) {
+const Provider<TaskListSelection> tomorrowTasksProvider(QStringLiteral("tomorrowTasksProvider"), [](Ref &ref) {
     return openList(
         ref, [](const TaskRef &task, const TaskFilterInputs &in) { return isDueTomorrow(task, in.today); },
         kDated);
@@ -411,19 +406,19 @@ const Provider<TasksByDay>
         return groupByDay(tasks, [](const TaskRef &task) { return taskAttentionDay(task); });
     });
 
-const Provider<TaskSelection> somedayTasksProvider(QStringLiteral("somedayTasksProvider"), [](Ref &ref) {
+const Provider<TaskListSelection> somedayTasksProvider(QStringLiteral("somedayTasksProvider"), [](Ref &ref) {
     return openList(
         ref, [](const TaskRef &task, const TaskFilterInputs &) { return !task->dueDate && !task->deadline; },
         {true, true, false});
 });
 
-const Provider<TaskSelection> inboxTasksProvider(QStringLiteral("inboxTasksProvider"), [](Ref &ref) {
+const Provider<TaskListSelection> inboxTasksProvider(QStringLiteral("inboxTasksProvider"), [](Ref &ref) {
     return openList(
         ref, [](const TaskRef &task, const TaskFilterInputs &) { return !task->areaId && !task->projectId; },
         kTopLevel);
 });
 
-const ProviderFamily<TaskSelection, QString>
+const ProviderFamily<TaskListSelection, QString>
     areaTasksProvider(QStringLiteral("areaTasksProvider"), [](Ref &ref, const QString &areaId) {
         return openList(
             // A task of one of the area's projects is filed in the project, not directly in the area.
@@ -434,7 +429,7 @@ const ProviderFamily<TaskSelection, QString>
             kTopLevel);
     });
 
-const ProviderFamily<TaskSelection, QString>
+const ProviderFamily<TaskListSelection, QString>
     projectTasksProvider(QStringLiteral("projectTasksProvider"), [](Ref &ref, const QString &projectId) {
         return openList(
             ref,
@@ -444,7 +439,7 @@ const ProviderFamily<TaskSelection, QString>
             kTopLevel);
     });
 
-const ProviderFamily<TaskSelection, SectionTasksKey>
+const ProviderFamily<TaskListSelection, SectionTasksKey>
     sectionTasksProvider(QStringLiteral("sectionTasksProvider"), [](Ref &ref, const SectionTasksKey &key) {
         return openList(
             ref,
@@ -454,7 +449,7 @@ const ProviderFamily<TaskSelection, SectionTasksKey>
             kTopLevel);
     });
 
-const ProviderFamily<TaskSelection, QString> unsectionedProjectTasksProvider(
+const ProviderFamily<TaskListSelection, QString> unsectionedProjectTasksProvider(
     QStringLiteral("unsectionedProjectTasksProvider"), [](Ref &ref, const QString &projectId) {
         return openList(
             ref,
@@ -465,9 +460,9 @@ const ProviderFamily<TaskSelection, QString> unsectionedProjectTasksProvider(
             kTopLevel, ref.watch(projectSectionIdsProvider(projectId)).ids);
     });
 
-const ProviderFamily<TaskSelection, QDate>
+const ProviderFamily<TaskListSelection, QDate>
     tasksForDateProvider(QStringLiteral("tasksForDateProvider"), [](Ref &ref, const QDate &day) {
-        return TaskSelection{selectFromTasks(
+        return TaskListSelection{selectFromTasks(
             ref,
             [day](const TaskRef &task) {
                 return isOpenTask(*task) && task->dueDate && taskDueDay(task) == day;

@@ -22,16 +22,8 @@ using TaskRef = std::shared_ptr<const Task>;
 using TaskPredicate = std::function<bool(const TaskRef &)>;
 using TaskOrder = std::function<bool(const TaskRef &, const TaskRef &)>;
 
-// A selected list. Equal when the tasks are equal one by one (same object or equal content), so a
-// list rebuilt from new but equal task objects does not notify.
-struct TaskSelection {
-    std::vector<TaskRef> tasks;
-
-    friend bool operator==(const TaskSelection &a, const TaskSelection &b);
-};
-
 // Day -> tasks of that day, days ascending; days without tasks are absent.
-using TasksByDay = std::map<QDate, TaskSelection>;
+using TasksByDay = std::map<QDate, TaskListSelection>;
 
 struct SelectOpenTasksOptions {
     bool topLevelOnly = false;
@@ -112,18 +104,18 @@ extern const Provider<QDate> todayAnchorProvider;
 extern const Provider<QSet<QString>> archivedProjectIdsProvider;
 extern const ProviderFamily<ProjectSectionIds, QString> projectSectionIdsProvider;
 
-extern const Provider<TaskSelection> todayTasksProvider;
-extern const Provider<TaskSelection> overdueTasksProvider;
-extern const Provider<TaskSelection> tomorrowTasksProvider;
+extern const Provider<TaskListSelection> todayTasksProvider;
+extern const Provider<TaskListSelection> overdueTasksProvider;
+extern const Provider<TaskListSelection> tomorrowTasksProvider;
 extern const Provider<TasksByDay> next7DaysTasksByDateProvider;
-extern const Provider<TaskSelection> somedayTasksProvider;
-extern const Provider<TaskSelection> inboxTasksProvider;
+extern const Provider<TaskListSelection> somedayTasksProvider;
+extern const Provider<TaskListSelection> inboxTasksProvider;
 // Open top-level tasks filed directly in the area (its identifier, no project), by position.
-extern const ProviderFamily<TaskSelection, QString> areaTasksProvider;
-extern const ProviderFamily<TaskSelection, QString> projectTasksProvider;
-extern const ProviderFamily<TaskSelection, SectionTasksKey> sectionTasksProvider;
-extern const ProviderFamily<TaskSelection, QString> unsectionedProjectTasksProvider;
-extern const ProviderFamily<TaskSelection, QDate> tasksForDateProvider;
+extern const ProviderFamily<TaskListSelection, QString> areaTasksProvider;
+extern const ProviderFamily<TaskListSelection, QString> projectTasksProvider;
+extern const ProviderFamily<TaskListSelection, SectionTasksKey> sectionTasksProvider;
+extern const ProviderFamily<TaskListSelection, QString> unsectionedProjectTasksProvider;
+extern const ProviderFamily<TaskListSelection, QDate> tasksForDateProvider;
 // Any date of the month; the six-week grid starting on the Monday on or before its 1st.
 extern const ProviderFamily<TasksByDay, QDate> calendarTasksByMonthProvider;
 extern const ProviderFamily<TasksByDay, DateRangeKey> tasksForDateRangeProvider;

@@ -19,8 +19,8 @@ LocationPickerModel::LocationPickerModel(ProviderContainer &container, TaskLocat
     watchAreas();
 }
 
-LocationPickerModel::LocationPickerModel(ProviderContainer &container, LocationSelection selection,
-                                         std::function<void(LocationSelection)> onChange, QObject *parent)
+LocationPickerModel::LocationPickerModel(ProviderContainer &container, AreaProjectSelection selection,
+                                         std::function<void(AreaProjectSelection)> onChange, QObject *parent)
     : PickerListModel(parent), m_container(container), m_selection(std::move(selection)),
       m_onChange(std::move(onChange)), m_wait(std::make_unique<ProjectRankingWait>(container, std::nullopt))
 {
@@ -163,7 +163,7 @@ void LocationPickerModel::chooseRow(int index)
     pickerHaptic(m_container);
     const LocationPickerRow &row = m_rows[std::size_t(index)];
     if (m_selection) {
-        LocationSelection next = *m_selection;
+        AreaProjectSelection next = *m_selection;
         QStringList &ids = row.target.projectId ? next.projectIds : next.areaIds;
         const QString id = row.target.projectId.value_or(row.target.areaId.value_or(QString()));
         if (!ids.removeOne(id))

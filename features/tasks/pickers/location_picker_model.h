@@ -6,6 +6,7 @@
 // ranking arrives within 300 ms and before the user has touched the picker: a list that jumps under
 // the pointer is worse than no ordering.
 
+#include "core/model/selections.h"
 #include "features/tasks/pickers/picker_list_model.h"
 #include "features/tasks/pickers/picker_rows.h"
 #include "platform/providers/providers.h"
@@ -17,13 +18,6 @@
 #include <optional>
 
 namespace quellory {
-
-// The areas and projects ticked in the pick-many mode (a saved filter's places).
-struct LocationSelection {
-    QStringList areaIds;
-    QStringList projectIds;
-    friend bool operator==(const LocationSelection &, const LocationSelection &) = default;
-};
 
 class LocationPickerModel : public quellory::PickerListModel {
     Q_OBJECT
@@ -38,10 +32,10 @@ public:
     // Pick one: choosing a row reports it (chosen) for the opener to close with.
     LocationPickerModel(ProviderContainer &container, TaskLocation current,
                         std::optional<ProjectRankingRequest> ranking, QObject *parent = nullptr);
-    // Pick many: choosing a row ticks or unticks it and reports the whole new selection; no Inbox row,
-    // no ranking.
-    LocationPickerModel(ProviderContainer &container, LocationSelection selection,
-                        std::function<void(LocationSelection)> onChange, QObject *parent = nullptr);
+    // Pick many (a saved filter's places): choosing a row ticks or unticks it and reports the whole
+    // new selection; no Inbox row, no ranking.
+    LocationPickerModel(ProviderContainer &container, AreaProjectSelection selection,
+                        std::function<void(AreaProjectSelection)> onChange, QObject *parent = nullptr);
     ~LocationPickerModel() override;
 
     QString query() const { return m_query; }
@@ -72,8 +66,8 @@ private:
 
     ProviderContainer &m_container;
     TaskLocation m_current;
-    std::optional<LocationSelection> m_selection; // set in the pick-many mode
-    std::function<void(LocationSelection)> m_onChange;
+    std::optional<AreaProjectSelection> m_selection; // set in the pick-many mode
+    std::function<void(AreaProjectSelection)> m_onChange;
     QString m_query;
     bool m_loading = true;
     bool m_failed = false;

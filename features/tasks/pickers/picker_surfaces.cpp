@@ -113,11 +113,11 @@ QCoro::Task<> showLocationPickerForSelection(QPointer<Surfaces> surfaces, Provid
     if (!surfaces || !surfaces->stack())
         co_return;
     QPointer<OverlayStack> stack = surfaces->stack();
-    const auto report = [onChange](const LocationSelection &selection) {
+    const auto report = [onChange](const AreaProjectSelection &selection) {
         onChange(selection.areaIds, selection.projectIds);
     };
     QPointer<LocationPickerModel> model = new LocationPickerModel(
-        *container, LocationSelection{std::move(areaIds), std::move(projectIds)}, report, surfaces);
+        *container, AreaProjectSelection{std::move(areaIds), std::move(projectIds)}, report, surfaces);
     SharedFuture<OverlayResult> closing = surfaces->showAnchoredSurface(
         contentOf(kLocationPickerComponent, model), SurfaceIntent::pick,
         pickerOptions(QStringLiteral("Areas and projects"), anchor, kLocationPickerWidth, kLocationPickerMaxHeight));

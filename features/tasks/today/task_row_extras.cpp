@@ -62,7 +62,7 @@ TaskRowExtras gatherTaskRowExtras(ProviderContainer &container, const Task &task
         extras.tagNames << tag->name;
         extras.tagColors << tag->color.value_or(QString());
     }
-    if (container.read(parentTaskIdsProvider).contains(task.id)) {
+    if (container.read(parentTaskIdsProvider).ids.contains(task.id)) {
         const TaskCounts counts = container.read(subtaskProgressProvider(task.id));
         extras.subtasksDone = int(counts.completed);
         extras.subtasksTotal = int(counts.total);

@@ -241,7 +241,7 @@ TaskRowPorts TaskRowHost::rowPorts()
             detach(reopenFromRow(self->actionContext(), task), QStringLiteral("TaskItemActions"));
     };
     ports.open = [self](const Task &task) {
-        if (self)
+        if (self && !(self->m_takeOpen && self->m_takeOpen(task)))
             self->m_container.read(openTaskProvider)(task.id);
     };
     ports.contextMenu = [self](const Task &task, QPointF position) {

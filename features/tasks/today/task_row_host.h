@@ -55,6 +55,9 @@ public:
     // The rows' "Select" menu entry: the list's selection mode with that task. Without it the
     // menu offers no "Select".
     void setSelect(std::function<void(const QString &taskId)> select) { m_select = std::move(select); }
+    // A row's tap that would open its task goes to `takeOpen` first; the task opens only when it
+    // answers false.
+    void setOpenTaker(std::function<bool(const Task &task)> takeOpen) { m_takeOpen = std::move(takeOpen); }
     // The context of every action started from the rows; shown until the host goes.
     TaskActionContext actionContext() const;
     // The text a task's row marks in its title (a find bar's query), asked whenever the row is shown
@@ -117,6 +120,7 @@ private:
     PassInputs m_pass;
     std::function<const AppPalette *()> m_paletteSource;
     std::function<void(const QString &)> m_select;
+    std::function<bool(const Task &)> m_takeOpen;
     std::function<QString(const QString &)> m_highlightSource;
     // The tasks of the current pass (tens of thousands in a long list: a flat hash), the contexts
     // they are shown in, and the rows made for them.

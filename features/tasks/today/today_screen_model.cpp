@@ -99,7 +99,7 @@ QString loadingLabel(DayScreenKind kind)
     return QStringLiteral("Completed");
 }
 
-std::vector<TaskRef> refsOf(const TaskSelection &selection)
+std::vector<TaskRef> refsOf(const TaskListSelection &selection)
 {
     return selection.tasks;
 }

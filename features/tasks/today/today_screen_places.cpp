@@ -32,7 +32,7 @@ QCoro::Task<> refreshSilently(ProviderContainer *container)
     co_await std::move(notes);
 }
 
-std::vector<TaskRef> someday(const CompletedViewScope &scope, const TaskSelection &candidates,
+std::vector<TaskRef> someday(const CompletedViewScope &scope, const TaskListSelection &candidates,
                              const std::vector<TaskRef> &active)
 {
     std::vector<TaskRef> inScope;
@@ -124,7 +124,7 @@ void TodayScreenModel::rebuildInbox()
     inputs.tasks = m_container.read(inboxTasksProvider).tasks;
     // Notes, too, wait for the tasks.
     if (m_bodyState == u"data")
-        inputs.notes = m_container.read(inboxNotesProvider);
+        inputs.notes = m_container.read(inboxNotesProvider).notes;
     inputs.completedTasks = m_container.read(completedInboxTasksProvider).tasks;
     m_completedCount = int(inputs.completedTasks.size());
     inputs.showCompleted = m_showCompleted;

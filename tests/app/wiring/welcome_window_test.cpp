@@ -6,6 +6,9 @@
 
 #include "core/session/auth/auth_state_notifier.h"
 #include "core/session/preference_store.h"
+#include "features/organisation/areas/organisation_data.h"
+#include "features/organisation/editor/area_project_editor.h"
+#include "platform/ui/overlay_stack.h"
 
 #include <QDate>
 #include <QDir>
@@ -104,6 +107,126 @@ TEST(WelcomeWindowTest, OrganizingCreatesTheStarterChecklistAndOpensIt)
         << window.location().toStdString();
     const Json document = window.service.preferences().document(window.adaId);
     EXPECT_EQ(document["sidebar_config"]["starter_actions"].size(), 2u);
+}
+
+// The identifier of the stored task titled `title`, once there is one.
+QString storedTaskTitled(StandInWindow &window, const char *title)
+{
+    QString id;
+    waitUntil([&] {
+        for (const auto &row : window.service.entities().all(QStringLiteral("tasks"), window.adaId)) {
+            if (row.value("title", "") == title)
+                id = QString::fromStdString(row.at("id").get<std::string>());
+        }
+        return !id.isEmpty();
+    });
+    return id;
+}
+
+// The form of the area and project editor standing on top of the window's overlays, if one does.
+AreaProjectEditorForm *topEditorForm(StandInWindow &window)
+{
+    auto &overlays = *window.context->overlays();
+    const auto request = overlays.request(overlays.topId());
+    if (!request)
+        return nullptr;
+    const QVariantMap content = request->properties.value(QStringLiteral("contentProperties")).toMap();
+    return qobject_cast<AreaProjectEditorForm *>(content.value(QStringLiteral("form")).value<QObject *>());
+}
+
+QString subtaskRowName(const QString &subtaskId)
+{
+    return QStringLiteral("subtaskRow_") + subtaskId;
+}
+
+// A new account's starter checklist, opened from the welcome, once the row of its subtask `title`
+// stands still on the checklist's page; `subtaskId` is that subtask's.
+void showStarterChecklist(StandInWindow &window, const char *title, QString &subtaskId)
+{
+    ASSERT_NO_FATAL_FAILURE(chooseOnTheWelcome(window, QStringLiteral("organize")));
+    const QString starterPage = QStringLiteral("/tasks/") + storedTaskTitled(window, "Set up your projects");
+    subtaskId = storedTaskTitled(window, title);
+    ASSERT_FALSE(subtaskId.isEmpty());
+    ASSERT_TRUE(waitUntil([&] {
+        return window.location() == starterPage && window.shownItem(subtaskRowName(subtaskId));
+    }));
+    window.waitUntilStill();
+}
+
+// On a new account's starter checklist, "Create an area" opens the area editor instead of its own
+// page, by a click and by Enter; dismissing the editor leaves everything as it was, and an area
+// saved from it ticks the subtask.
+TEST(WelcomeWindowTest, TheStarterChecklistsCreateAnAreaSubtaskRunsTheAreaEditor)
+{
+    StandInWindow window;
+    QString areaItem;
+    ASSERT_NO_FATAL_FAILURE(showStarterChecklist(window, "Create an area", areaItem));
+    const QString starterPage = window.location();
+    const QString rowName = subtaskRowName(areaItem);
+    auto &overlays = *window.context->overlays();
+    const int bare = overlays.topId();
+
+    ASSERT_TRUE(window.clickAtRest(rowName));
+    ASSERT_TRUE(waitUntil([&] { return topEditorForm(window) != nullptr; })) << "a click opens the area editor";
+    EXPECT_EQ(topEditorForm(window)->title(), QStringLiteral("New area"));
+    EXPECT_EQ(window.location(), starterPage) << "the subtask's own page is not opened";
+    window.press(Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return overlays.topId() == bare; }));
+    window.settleRequests();
+    EXPECT_EQ(window.storedTaskText(areaItem, "completed_at"), QString()) << "a dismissed editor ticks nothing";
+
+    QQuickItem *row = window.shownItem(rowName);
+    ASSERT_TRUE(row);
+    window.context->window()->requestActivate();
+    row->forceActiveFocus(Qt::TabFocusReason);
+    window.press(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return topEditorForm(window) != nullptr; })) << "Enter on the row opens it too";
+    EXPECT_EQ(window.location(), starterPage);
+    window.type(QStringLiteral("Health"));
+    window.press(Qt::Key_Return);
+    EXPECT_TRUE(waitUntil([&] {
+        return !window.service.entities().all(QStringLiteral("areas"), window.adaId).empty();
+    })) << "the area is created";
+    EXPECT_TRUE(waitUntil([&] { return !window.storedTaskText(areaItem, "completed_at").isEmpty(); }))
+        << "and the subtask is ticked";
+    const QString projectItem = storedTaskTitled(window, "Create a project");
+    EXPECT_EQ(window.storedTaskText(projectItem, "completed_at"), QString());
+}
+
+// Without an area, "Create a project" first runs the area's flow, then the project editor for that
+// area; both subtasks are ticked once the project is saved.
+TEST(WelcomeWindowTest, TheStarterChecklistsCreateAProjectSubtaskMakesAnAreaFirstWhenThereIsNone)
+{
+    StandInWindow window;
+    QString projectItem;
+    ASSERT_NO_FATAL_FAILURE(showStarterChecklist(window, "Create a project", projectItem));
+    const QString areaItem = storedTaskTitled(window, "Create an area");
+    ASSERT_TRUE(window.clickAtRest(subtaskRowName(projectItem)));
+    ASSERT_TRUE(waitUntil([&] { return topEditorForm(window) != nullptr; }));
+    EXPECT_EQ(topEditorForm(window)->title(), QStringLiteral("New area"));
+    window.type(QStringLiteral("Home"));
+    window.press(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] {
+        const AreaProjectEditorForm *form = topEditorForm(window);
+        return form && form->title() == QStringLiteral("New project");
+    })) << "the project editor follows, for the new area";
+    EXPECT_TRUE(waitUntil([&] { return !window.storedTaskText(areaItem, "completed_at").isEmpty(); }))
+        << "the area's subtask is ticked with its area";
+    EXPECT_EQ(window.storedTaskText(projectItem, "completed_at"), QString());
+    window.type(QStringLiteral("Move house"));
+    window.press(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] {
+        const auto projects = window.service.entities().all(QStringLiteral("projects"), window.adaId);
+        return !projects.empty() && projects.front().value("name", "") == "Move house";
+    }));
+    std::string homeId;
+    for (const auto &area : window.service.entities().all(QStringLiteral("areas"), window.adaId))
+        if (area.value("name", "") == "Home")
+            homeId = area.value("id", "");
+    EXPECT_FALSE(homeId.empty());
+    EXPECT_EQ(window.service.entities().all(QStringLiteral("projects"), window.adaId).front().value("area_id", ""),
+              homeId);
+    EXPECT_TRUE(waitUntil([&] { return !window.storedTaskText(projectItem, "completed_at").isEmpty(); }));
 }
 
 // "Add a task" completes the onboarding, goes to Today and opens the composer there; what is typed

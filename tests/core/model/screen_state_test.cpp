@@ -237,6 +237,10 @@ TEST(UiStateFields, EveryFieldTakesPart)
                                            {"fontWeight", [](auto &k) { k.fontWeight = 500; }},
                                            {"fontFamily", [](auto &k) { k.fontFamily = "Inter"; }},
                                            {"maxWidth", [](auto &k) { k.maxWidth = 80; }}});
+    expectEveryFieldCounts<GraphContext>({QStringLiteral("task"), QStringLiteral("t1"), GraphDensity::direct},
+                                         {{"entityType", [](auto &c) { c.entityType = "note"; }},
+                                          {"entityId", [](auto &c) { c.entityId = std::nullopt; }},
+                                          {"scope", [](auto &c) { c.scope = GraphDensity::nearby; }}});
     expectEveryFieldCounts<ConnectionsSummary>(
         {}, {{"loaded", [](auto &s) { s.loaded = true; }},
              {"establishedCount", [](auto &s) { s.establishedCount = 1; }},

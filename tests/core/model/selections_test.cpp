@@ -106,12 +106,17 @@ const EqualityCase selectionCases[] = {
                         TaskCountByProject{{{"p2", 1}, {"p1", 2}}});
      },
      true},
-    {"picker: sets filled in different orders",
+    {"picker: the same places chosen in another order",
      [] {
-         return compare(AreaProjectSelection{setFilledInOrder({"a1", "a2"}), setFilledInOrder({"p1", "p2"})},
-                        AreaProjectSelection{setFilledInOrder({"a2", "a1"}), setFilledInOrder({"p2", "p1"})});
+         return compare(AreaProjectSelection{{"a1", "a2"}, {"p1", "p2"}},
+                        AreaProjectSelection{{"a2", "a1"}, {"p2", "p1"}});
      },
      true},
+    {"picker: one area more",
+     [] { return compare(AreaProjectSelection{{"a1"}, {"p1"}}, AreaProjectSelection{{"a1", "a2"}, {"p1"}}); },
+     false},
+    {"picker: another project",
+     [] { return compare(AreaProjectSelection{{"a1"}, {"p1"}}, AreaProjectSelection{{"a1"}, {"p2"}}); }, false},
     {"picker: an area is not a project",
      [] {
          return compare(AreaProjectSelection{{"x"}, {}}, AreaProjectSelection{{}, {"x"}});

@@ -62,6 +62,58 @@ TEST(GraphConnectionsTest, AMissingRouteSaysItemConnectionsAreNotAvailableYet)
     }
 }
 
+// The context names its item (split into type and identifier) only when the view reaches around
+// one: a focus request always does, at nearby; the context item at direct or nearby; the whole
+// workspace never.
+TEST(GraphConnectionsTest, TheGraphContextNamesAnItemOnlyWhenTheViewReachesAroundIt)
+{
+    struct Case {
+        const char *name;
+        OptionalKey focus;
+        OptionalKey context;
+        GraphDensity density;
+        GraphContext expected;
+    };
+    const Case cases[] = {
+        {"the whole workspace", std::nullopt, QStringLiteral("note:n1"), GraphDensity::all, {}},
+        {"around the context item", std::nullopt, QStringLiteral("note:n1"), GraphDensity::direct,
+         {QStringLiteral("note"), QStringLiteral("n1"), GraphDensity::direct}},
+        {"a focus request", QStringLiteral("task:t1"), QStringLiteral("note:n1"), GraphDensity::all,
+         {QStringLiteral("task"), QStringLiteral("t1"), GraphDensity::nearby}},
+        {"no context item", std::nullopt, std::nullopt, GraphDensity::nearby, {{}, {}, GraphDensity::nearby}},
+        {"a key that names no item", std::nullopt, QStringLiteral("unfiled"), GraphDensity::direct,
+         {{}, {}, GraphDensity::direct}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(graphContextFor(c.focus, c.context, c.density), c.expected) << c.name;
+}
+
+// A change that leaves the context equal (the density, while a focus request fixes it) asks the
+// service nothing; a context that differs asks again.
+TEST(GraphConnectionsTest, AnEqualGraphContextKeepsTheLoadedGraph)
+{
+    VirtualScheduler scheduler;
+    const auto transport = std::make_shared<FakeTransport>();
+    transport->on(HttpMethod::get, QStringLiteral("/graph/edges"),
+                  FakeTransport::Answer::json({{"edges", Json::array()}, {"nodes", Json::array()}, {"total", 0},
+                                               {"truncated", false}, {"nodes_truncated", false},
+                                               {"scope_limited", false}}));
+    const auto client = std::make_shared<HttpClient>(transport, BaseOptions{.baseUrl = "https://service.test"});
+    ProviderContainer container(scheduler, {apiClientProvider.overrideWithValue(client)});
+    container.notifier(graphFocusEntityProvider).set(QStringLiteral("task:t1"));
+    auto watched = container.listen(graphDataProvider, [](const auto &, const auto &) {});
+    scheduler.runUntilIdle();
+    ASSERT_EQ(transport->requests().size(), 1u);
+    for (const GraphDensity density : {GraphDensity::direct, GraphDensity::all, GraphDensity::nearby}) {
+        container.notifier(graphDensityProvider).set(density);
+        scheduler.runUntilIdle();
+    }
+    EXPECT_EQ(transport->requests().size(), 1u) << "the focus fixes the context";
+    container.notifier(graphFocusEntityProvider).set(QStringLiteral("task:t2"));
+    scheduler.runUntilIdle();
+    EXPECT_EQ(transport->requests().size(), 2u);
+}
+
 Json node(const char *type, const char *id, const char *title)
 {
     return {{"id", id},           {"type", type},

@@ -2,7 +2,7 @@
 // level of detail and pixel ratio, a drag that draws only the tiles it brings into view, and the
 // frames placed over the whole view (the hover card) drawn directly, and a wheel zoom or an
 // animated move that stretches and shifts the tiles it has until it settles, then looks as drawing
-// straight onto the view does.
+// straight onto the view does. Labels are laid out once per key.
 
 #include "features/map/screen/graph_painter.h"
 #include "tests/features/map/graph_test_support.h"
@@ -291,6 +291,27 @@ TEST(GraphFrameCacheTest, AZoomStepThatChangesTheMapDrawsItSharp)
         EXPECT_TRUE(looksTheSame(map.frame(camera, &cache, 1, true), map.frame(camera, nullptr)));
         EXPECT_FALSE(cache.stretched());
     }
+}
+
+// A label is laid out once per key: an equal key (a weight of 400 given or left out) is answered
+// from the kept box, while another width, size or colour is laid out on its own; a width wraps the
+// text onto more lines within it.
+TEST(GraphLabelLayoutsTest, AnEqualKeyIsAnsweredFromItsKeptLayout)
+{
+    GraphLabelLayouts layouts;
+    const QString text = QStringLiteral("Plan the garden beds for spring");
+    const QSizeF line = layouts.size(GraphLabelKey::of(text, 11, 0xff202020u, 400));
+    EXPECT_EQ(layouts.size(GraphLabelKey::of(text, 11, 0xff202020u, std::nullopt)), line);
+    EXPECT_EQ(layouts.kept(), 1u) << "the equal key shares the entry";
+
+    const QSizeF wrapped = layouts.size(GraphLabelKey::of(text, 11, 0xff202020u, 400, std::nullopt, 60.0));
+    EXPECT_LE(wrapped.width(), 60.0);
+    EXPECT_GT(wrapped.height(), line.height());
+    layouts.size(GraphLabelKey::of(text, 12, 0xff202020u, 400));
+    layouts.size(GraphLabelKey::of(text, 11, 0xffffffffu, 400));
+    EXPECT_EQ(layouts.kept(), 4u);
+    EXPECT_EQ(layouts.size(GraphLabelKey::of(text, 11, 0xff202020u, 400, std::nullopt, 60.0)), wrapped);
+    EXPECT_EQ(layouts.kept(), 4u);
 }
 
 } // namespace

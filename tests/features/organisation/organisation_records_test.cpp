@@ -8,6 +8,7 @@
 #include "features/organisation/projects/project_lists.h"
 #include "features/organisation/projects/project_mutations.h"
 #include "features/tasks/auxiliary/auxiliary_providers.h"
+#include "features/tasks/detail/detail_seams.h"
 #include "platform/async/scheduler.h"
 #include "platform/providers/providers.h"
 #include "platform/json/json.h"
@@ -380,9 +381,65 @@ TEST(ProjectNotesTest, AreaAndProjectNotesListTheOneUpdatedLastFirst)
             text << n->id;
         return text;
     };
-    EXPECT_EQ(ids(container.read(areaNotesProvider(QStringLiteral("a1")))), (QStringList{"n2", "n1"}));
-    EXPECT_EQ(ids(container.read(projectNotesProvider(QStringLiteral("p1")))), (QStringList{"n2", "n3"}));
-    EXPECT_TRUE(container.read(areaNotesProvider(QStringLiteral("a9"))).empty());
+    EXPECT_EQ(ids(container.read(areaNotesProvider(QStringLiteral("a1"))).notes), (QStringList{"n2", "n1"}));
+    EXPECT_EQ(ids(container.read(projectNotesProvider(QStringLiteral("p1"))).notes), (QStringList{"n2", "n3"}));
+    EXPECT_TRUE(container.read(areaNotesProvider(QStringLiteral("a9"))).notes.empty());
+}
+
+const StateProvider<NoteList> shownNotes(QStringLiteral("shownNotes"), [](Ref &) { return NoteList(); });
+
+// A selection of notes tells its watchers of a change of its own notes only: the same notes read
+// again as new objects, or edits of notes outside it, tell them nothing; an edit of one of its own
+// notes does.
+TEST(ProjectNotesTest, NoteSelectionsTellTheirWatchersOnlyWhenTheirNotesChange)
+{
+    // An inbox note "i", an area note "a" and a project note "p", titled "<id><edit>".
+    const auto notes = [](std::map<QString, QString> edits) {
+        NoteList list;
+        for (const char *id : {"i", "a", "p"}) {
+            Note n;
+            n.id = QString::fromLatin1(id);
+            n.title = n.id + edits[n.id];
+            if (n.id == u"a")
+                n.areaId = QStringLiteral("a1");
+            if (n.id == u"p")
+                n.projectId = QStringLiteral("p1");
+            list.push_back(std::make_shared<const Note>(std::move(n)));
+        }
+        return list;
+    };
+    const auto watch = [&](const char *name, const auto &selection, const QString &own) {
+        SCOPED_TRACE(name);
+        VirtualScheduler scheduler;
+        ProviderContainer container(
+            scheduler, {activeNotesProvider.overrideWith([](Ref &ref) { return ref.watch(shownNotes); })});
+        container.notifier(shownNotes).set(notes({}));
+        int told = 0;
+        auto watched = container.listen(selection, [&told](const auto &, const auto &) { ++told; });
+        std::map<QString, QString> others;
+        for (const QString &id : {QStringLiteral("i"), QStringLiteral("a"), QStringLiteral("p")})
+            if (id != own)
+                others[id] = QStringLiteral(" edited");
+        const struct {
+            const char *what;
+            std::map<QString, QString> edits;
+            int told;
+        } steps[] = {
+            {"read again as new objects", {}, 0},
+            {"the other notes edited", others, 0},
+            {"its own note edited", {{own, QStringLiteral(" edited")}}, 1},
+        };
+        for (const auto &step : steps) {
+            container.notifier(shownNotes).set(notes(step.edits));
+            scheduler.runUntilIdle();
+            watched.read();
+            EXPECT_EQ(told, step.told) << step.what;
+        }
+        container.dispose();
+    };
+    watch("the inbox's", inboxNotesProvider, QStringLiteral("i"));
+    watch("an area's", areaNotesProvider(QStringLiteral("a1")), QStringLiteral("a"));
+    watch("a project's", projectNotesProvider(QStringLiteral("p1")), QStringLiteral("p"));
 }
 
 TEST(ProjectDeletionCopyTest, TheConfirmationNamesWhatGoesWithTheProject)

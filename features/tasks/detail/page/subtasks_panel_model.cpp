@@ -1,5 +1,6 @@
 #include "features/tasks/detail/page/subtasks_panel_model.h"
 
+#include "features/preferences/starter_checklist.h"
 #include "features/tasks/bulk/task_organizer.h"
 #include "features/tasks/detail/task_detail_providers.h"
 #include "features/tasks/today/task_row_actions.h"
@@ -31,9 +32,13 @@ QCoro::Task<> createSubtask(ProviderContainer *container, CreateTaskRequest requ
 } // namespace
 
 SubtasksPanelModel::SubtasksPanelModel(ProviderContainer &container, TaskRowHost &rows, QString parentId,
-                                       QObject *parent)
-    : QObject(parent), m_container(container), m_rows(rows), m_parentId(std::move(parentId))
+                                       StarterItemSeams starterItems, QObject *parent)
+    : QObject(parent), m_container(container), m_rows(rows), m_parentId(std::move(parentId)),
+      m_starterItems(std::move(starterItems))
 {
+    m_rows.setOpenTaker([self = QPointer<SubtasksPanelModel>(this)](const Task &task) {
+        return self && self->runStarterItem(task);
+    });
     const auto redo = [this](const auto &, const auto &) { rebuild(); };
     m_watches.push_back(hold(m_container.listen(subtasksForProvider(m_parentId), redo)));
     m_watches.push_back(hold(m_container.listen(completedSubtasksForProvider(m_parentId), redo)));
@@ -49,6 +54,18 @@ SubtasksPanelModel::SubtasksPanelModel(ProviderContainer &container, TaskRowHost
 }
 
 SubtasksPanelModel::~SubtasksPanelModel() = default;
+
+bool SubtasksPanelModel::runStarterItem(const Task &task)
+{
+    if (!m_starterItems.showEditor || task.parentId != m_parentId || task.completedAt)
+        return false;
+    const std::optional<StarterItemKind> kind =
+        starterItemKindOf(m_container.read(starterChecklistProvider), task.id);
+    if (!kind)
+        return false;
+    detach(runStarterChecklistItem(m_container, m_starterItems, task, *kind), QStringLiteral("SubtasksPanel"));
+    return true;
+}
 
 void SubtasksPanelModel::rebuild()
 {

@@ -4,6 +4,7 @@
 // task rows, the inline "Add subtask" field that creates one subtask after another, and the completed
 // subtasks folded behind "Show N completed". The bar pulses when the last open subtask is done.
 
+#include "features/organisation/integration/starter_checklist_items.h"
 #include "platform/providers/providers.h"
 
 #include <QObject>
@@ -33,7 +34,10 @@ class SubtasksPanelModel : public QObject {
     Q_PROPERTY(bool adding READ adding NOTIFY changed)
 
 public:
-    SubtasksPanelModel(ProviderContainer &container, TaskRowHost &rows, QString parentId, QObject *parent = nullptr);
+    // An open subtask of the starter checklist runs its create flow through `starterItems` instead
+    // of opening when its row is tapped (not without an editor to show).
+    SubtasksPanelModel(ProviderContainer &container, TaskRowHost &rows, QString parentId,
+                       StarterItemSeams starterItems = {}, QObject *parent = nullptr);
     ~SubtasksPanelModel() override;
 
     QString countText() const;
@@ -68,12 +72,15 @@ signals:
 
 private:
     void rebuild();
+    // Runs the flow of an open starter-checklist subtask of this task; false for any other task.
+    bool runStarterItem(const Task &task);
     static QCoro::Task<> create(QPointer<SubtasksPanelModel> self, ProviderContainer *container, QString parentId,
                                 QString title);
 
     ProviderContainer &m_container;
     TaskRowHost &m_rows;
     QString m_parentId;
+    StarterItemSeams m_starterItems;
     QVariantList m_open;
     QVariantList m_completed;
     qint64 m_done = 0;

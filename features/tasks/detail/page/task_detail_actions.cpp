@@ -150,7 +150,7 @@ QCoro::Task<> undoMakeSubtaskATask(ProviderContainer *container, Task earlier)
     if (!current)
         co_return;
     const std::optional<Task> parent = co_await findTask(container, *earlier.parentId);
-    const bool hasOwnSubtasks = container->read(parentTaskIdsProvider).contains(earlier.id);
+    const bool hasOwnSubtasks = container->read(parentTaskIdsProvider).ids.contains(earlier.id);
     if (const auto notice = subtaskConversionNotice(hasOwnSubtasks, parent, current->task)) {
         ErrorPresentation refusal;
         refusal.message = *notice;

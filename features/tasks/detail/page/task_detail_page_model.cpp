@@ -132,7 +132,7 @@ void TaskDetailPageModel::rebuild()
     // Subtasks are one level deep: a subtask's page has no subtasks panel.
     const bool wantsSubtasks = m_task && !m_task->parentId;
     if (wantsSubtasks && !m_subtasks) {
-        m_subtasks = new SubtasksPanelModel(m_container, *m_actions, m_taskId, this);
+        m_subtasks = new SubtasksPanelModel(m_container, *m_actions, m_taskId, m_seams.starterItems, this);
     } else if (!wantsSubtasks && m_subtasks && m_state != u"pending") {
         m_subtasks->deleteLater();
         m_subtasks = nullptr;

@@ -6,6 +6,7 @@
 // rule is decided here; the QML view only lays it out.
 
 #include "core/model/tasks_notes.h"
+#include "features/organisation/integration/starter_checklist_items.h"
 #include "features/tasks/actions/task_action_context.h"
 #include "platform/providers/providers.h"
 
@@ -44,6 +45,9 @@ struct TaskDetailPageSeams {
     bool viewConnectionsInMenu = false;
     // The task's attachments in a sheet, read-only unless `editable`; unset: "Attachments" isn't offered.
     std::function<void(QString taskId, bool editable)> showAttachments;
+    // The editor and route opener of the starter checklist's create flows; without an editor its
+    // subtasks open like any other.
+    StarterItemSeams starterItems;
     // Names the view in the log line of a failed delete.
     QString logSource = QStringLiteral("TaskDetailDialogs");
 };

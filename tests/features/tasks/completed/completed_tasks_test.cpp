@@ -91,9 +91,9 @@ const QDate kDay(2026, 5, 20);
 
 // Reads completedTasksOfScope for a scope through a throwaway provider.
 struct ProviderTestRead {
-    static TaskSelection ofScope(ProviderContainer &container, const CompletedViewScope &scope)
+    static TaskListSelection ofScope(ProviderContainer &container, const CompletedViewScope &scope)
     {
-        const Provider<TaskSelection> probe(QStringLiteral("probe"),
+        const Provider<TaskListSelection> probe(QStringLiteral("probe"),
                                             [scope](Ref &ref) { return completedTasksOfScope(ref, scope); });
         return container.read(probe);
     }
@@ -443,7 +443,7 @@ TEST_F(CompletedTasksTest, ScopeListsDropLocallyReopenedTasksAndAddOlderScopedOn
 
     struct Case {
         const char *name;
-        std::function<TaskSelection()> read;
+        std::function<TaskListSelection()> read;
         QStringList ids;
     };
     const std::vector<Case> cases = {
@@ -484,7 +484,7 @@ TEST_F(CompletedTasksTest, AreaAndBoardColumnListsSelectTheirPartOfTheCompletedT
         });
         loadedCollection();
     };
-    const auto ids = [](const TaskSelection &selection) {
+    const auto ids = [](const TaskListSelection &selection) {
         QStringList out;
         for (const auto &task : selection.tasks)
             out << task->id;
@@ -509,7 +509,7 @@ TEST_F(CompletedTasksTest, AreaAndBoardColumnListsSelectTheirPartOfTheCompletedT
 TEST_F(CompletedTasksTest, CompletedTodayListsSubtasksOnlyWhenTheirParentIsNotShown)
 {
     const auto parent = std::make_shared<const Task>(openTask("parent", {{"due_date", "2026-05-20"}}));
-    makeContainer({todayTasksProvider.overrideWithValue(TaskSelection{{parent}})}, {QStringLiteral("gone")});
+    makeContainer({todayTasksProvider.overrideWithValue(TaskListSelection{{parent}})}, {QStringLiteral("gone")});
     m_service.onlyPage = Json::array({
         rowOf("dueSub", kDay, {{"parent_id", "parent"}, {"due_date", "2026-05-20"}}),
         rowOf("plainSub", kDay, {{"parent_id", "parent"}}),
@@ -545,7 +545,7 @@ TEST_F(CompletedTasksTest, DayScreensGroupCompletedTasksWhenTheirSwitchIsOn)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         makeContainer({showCompletedByViewProvider.overrideWithValue(c.switches),
-                       todayTasksProvider.overrideWithValue(TaskSelection{})});
+                       todayTasksProvider.overrideWithValue(TaskListSelection{})});
         m_service.onlyPage = c.page;
         auto watch = m_container->watch(dayScreenCompletedByDateProvider(QStringLiteral("today")));
         settle([&] { return m_container->read(completedTasksProvider).hasValue(); });

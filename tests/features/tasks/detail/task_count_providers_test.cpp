@@ -175,9 +175,11 @@ TEST_F(TaskCountProvidersTest, CountsOfEachSource)
         const Provider<CountsById> &provider;
         CountsById expected;
     };
+    EXPECT_EQ(m_container.read(projectTaskCountsProvider), (TaskCountByProject{{{"A", 1}, {"B", 1}}}))
+        << "open top-level tasks per project";
+    EXPECT_EQ(m_container.read(_completedProjectTallyProvider), (TaskCountByProject{{{"A", 1}, {"C", 1}}}))
+        << "completed top-level tasks per project";
     const MapCase maps[] = {
-        {"open top-level tasks per project", projectTaskCountsProvider, {{"A", 1}, {"B", 1}}},
-        {"completed top-level tasks per project", _completedProjectTallyProvider, {{"A", 1}, {"C", 1}}},
         {"active notes per project", projectNoteCountsProvider, {{"A", 1}}},
         {"active notes per area", areaNoteCountsProvider, {{"X", 1}}},
         {"people per organisation", peopleCountByOrganizationProvider, {{"O", 2}}},
@@ -303,7 +305,7 @@ TEST_F(TaskCountProvidersTest, ProjectCountsFollowEveryKindOfChangeToTheTasks)
     for (const Step &step : steps) {
         step.change();
         m_container.notifier(tasksProvider).setTasks(tasks);
-        EXPECT_EQ(m_container.read(projectTaskCountsProvider), step.expected) << step.name;
+        EXPECT_EQ(m_container.read(projectTaskCountsProvider).counts, step.expected) << step.name;
     }
 }
 
@@ -373,7 +375,7 @@ TEST(InboxNotes, AreTheUnfiledNotesWithoutDailyNotesAndTheScratchPad)
                        note("archived", [](Note &n) { n.archivedAt = DateTime::utc(2026, 1, 1); }),
                    }))});
     QStringList ids;
-    for (const auto &listed : container.read(inboxNotesProvider))
+    for (const auto &listed : container.read(inboxNotesProvider).notes)
         ids << listed->id;
     EXPECT_EQ(ids, QStringList{"loose"});
     container.dispose();

@@ -389,7 +389,7 @@ TEST_F(TaskDetailTest, SubtaskFlagsFollowChangesOfTheLists)
     openHistory(older);
     hold(parentTaskIdsProvider);
     const auto parents = [&] {
-        QStringList ids = m_container->read(parentTaskIdsProvider).values();
+        QStringList ids = m_container->read(parentTaskIdsProvider).ids.values();
         ids.sort();
         return ids;
     };
@@ -443,7 +443,7 @@ TEST_F(TaskDetailTest, SubtaskListsJoinTheCollectionAndScopedLists)
            .scoped = {{scope,
                        {makeTask("done1", doneOn(kToday, "p1")),
                         makeTask("done2", doneOn(kToday.addDays(-5), "p1"))}}}});
-    const auto ids = [](const TaskSelection &selection) {
+    const auto ids = [](const TaskListSelection &selection) {
         QStringList out;
         for (const auto &task : selection.tasks)
             out << task->id;

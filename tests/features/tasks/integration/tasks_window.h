@@ -180,7 +180,7 @@ private:
     std::optional<ProviderSubscription<QString>> m_watchedSync;
     std::vector<ProviderSubscription<AsyncValue<DecodedList<Task>>>> m_watchedLists;
     std::optional<ProviderSubscription<CompletedState>> m_watchedCompleted;
-    std::optional<ProviderSubscription<TaskSelection>> m_watchedToday;
+    std::optional<ProviderSubscription<TaskListSelection>> m_watchedToday;
     std::optional<ProviderSubscription<std::optional<Toast>>> m_watchedToasts;
     std::unique_ptr<WindowConflictListener> m_conflicts;
 };

@@ -28,7 +28,7 @@ auto due(QDate day)
     return [day](Task &t) { t.dueDate = DateTime::utc(day.year(), day.month(), day.day()); };
 }
 
-QStringList idsOf(const TaskSelection &selection)
+QStringList idsOf(const TaskListSelection &selection)
 {
     QStringList ids;
     for (const auto &task : selection.tasks)
@@ -107,7 +107,7 @@ TEST_F(TaskListProvidersTest, ListsSelectAndOrderTheirTasks)
     });
     struct Case {
         const char *name;
-        TaskSelection selection;
+        TaskListSelection selection;
         QStringList ids;
     };
     const Case cases[] = {
@@ -140,7 +140,7 @@ TEST_F(TaskListProvidersTest, ListsSelectAndOrderTheirTasks)
     for (const auto &[list, order] :
          {std::pair{m_container.read(todayTasksProvider), todayOrder(kToday)},
           std::pair{m_container.read(overdueTasksProvider), TaskOrder(overdueOrder)}}) {
-        TaskSelection reversed{{list.tasks.rbegin(), list.tasks.rend()}};
+        TaskListSelection reversed{{list.tasks.rbegin(), list.tasks.rend()}};
         std::ranges::stable_sort(reversed.tasks, order);
         EXPECT_EQ(idsOf(reversed), idsOf(list));
     }
@@ -245,9 +245,9 @@ TEST_F(TaskListProvidersTest, AChangeOfOneTaskJudgesThatTaskAloneUntilAnInputCha
                                               [](Ref &) { return QSet<QString>(); });
     int judged = 0;
     int built = 0;
-    const Provider<TaskSelection> shown("shownProjectTasksProvider", [&](Ref &ref) {
+    const Provider<TaskListSelection> shown("shownProjectTasksProvider", [&](Ref &ref) {
         ++built;
-        return TaskSelection{selectOpenTasks(
+        return TaskListSelection{selectOpenTasks(
             ref,
             [&judged](const TaskRef &task, const TaskFilterInputs &in) {
                 ++judged;
@@ -272,7 +272,7 @@ TEST_F(TaskListProvidersTest, AChangeOfOneTaskJudgesThatTaskAloneUntilAnInputCha
     EXPECT_EQ(judged, 41);
     EXPECT_EQ(built, 1) << "the selection did not change";
 
-    const TaskSelection afterEdit = edit(3, "renamed");
+    const TaskListSelection afterEdit = edit(3, "renamed");
     EXPECT_EQ(judged, 42);
     EXPECT_EQ(built, 2);
     EXPECT_EQ(afterEdit.tasks[18].get(), tasks[3].get()) << "the new object is shown";

@@ -318,9 +318,9 @@ TEST_F(LocationPickerTest, TheCurrentProjectIsHighlightedAndTheQueryFindsTheBest
 
 TEST_F(LocationPickerTest, PickManyTicksAndUnticksRowsAndReportsEachSelection)
 {
-    std::vector<LocationSelection> reports;
-    LocationPickerModel picker(container, LocationSelection{{}, {QStringLiteral("p3")}},
-                               [&](LocationSelection selection) { reports.push_back(selection); });
+    std::vector<AreaProjectSelection> reports;
+    LocationPickerModel picker(container, AreaProjectSelection{{}, {QStringLiteral("p3")}},
+                               [&](AreaProjectSelection selection) { reports.push_back(selection); });
     const QVariantList rows = picker.rows();
     ASSERT_EQ(labelsOf(rows).first(), QStringLiteral("Work")) << "no Inbox row";
     EXPECT_EQ(picker.highlight(), 0) << "the highlight stays on the first row";
@@ -330,9 +330,9 @@ TEST_F(LocationPickerTest, PickManyTicksAndUnticksRowsAndReportsEachSelection)
     picker.activate(4);
     picker.activate(0);
     ASSERT_EQ(reports.size(), 3u);
-    EXPECT_EQ(reports[0], (LocationSelection{{QStringLiteral("a1")}, {QStringLiteral("p3")}}));
-    EXPECT_EQ(reports[1], (LocationSelection{{QStringLiteral("a1")}, {}}));
-    EXPECT_EQ(reports[2], (LocationSelection{{}, {}}));
+    EXPECT_EQ(reports[0], (AreaProjectSelection{{QStringLiteral("a1")}, {QStringLiteral("p3")}}));
+    EXPECT_EQ(reports[1], (AreaProjectSelection{{QStringLiteral("a1")}, {}}));
+    EXPECT_EQ(reports[2], (AreaProjectSelection{{}, {}}));
     EXPECT_FALSE(picker.rows()[0].toMap().value(QStringLiteral("selected")).toBool());
 }
 

@@ -61,7 +61,7 @@ private:
             tasksProvider.overrideWithValue(AsyncValue<DecodedList<Task>>::data(std::move(open))),
             projectsProvider.overrideWithValue(AsyncValue<DecodedList<Project>>::data({})),
             completedTodayTasksProvider.overrideWithValue(
-                AsyncValue<TaskSelection>::data(TaskSelection{std::move(completedToday)})),
+                AsyncValue<TaskListSelection>::data(TaskListSelection{std::move(completedToday)})),
             showCompletedByViewProvider.overrideWithValue(
                 std::map<QString, bool>{{QStringLiteral("today"), showCompleted}}),
             listPreferencesProvider.overrideWithValue(

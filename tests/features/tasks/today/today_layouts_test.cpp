@@ -199,8 +199,8 @@ protected:
                     return 5;
                 })),
                 dayScreenCompletedByDateProvider.overrideWith([](Ref &, QString) {
-                    return std::map<QDate, TaskSelection>{
-                        {fixtureToday(), TaskSelection{fixtureCompletedToday()}}};
+                    return std::map<QDate, TaskListSelection>{
+                        {fixtureToday(), TaskListSelection{fixtureCompletedToday()}}};
                 })};
     }
 

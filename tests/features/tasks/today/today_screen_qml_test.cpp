@@ -348,7 +348,7 @@ TEST_F(TodayScreenQml, TheLayoutChoiceInViewOptionsShowsTheBoardColumnsSideBySid
     TodayFixture fixture(
         fixtureOpenTasks(), fixtureCompletedToday(), true,
         {dayScreenCompletedByDateProvider.overrideWith([](Ref &, QString) {
-            return std::map<QDate, TaskSelection>{{fixtureToday(), TaskSelection{fixtureCompletedToday()}}};
+            return std::map<QDate, TaskListSelection>{{fixtureToday(), TaskListSelection{fixtureCompletedToday()}}};
         })});
     show(fixture);
     window->resize(1000, 560);
