@@ -3,6 +3,7 @@
 #include "core/store/collections/collection_providers.h"
 #include "features/tasks/detail/task_detail_providers.h"
 #include "features/tasks/tokens/title_tokens.h"
+#include "platform/providers/held_subscription.h"
 
 #include <QHash>
 
@@ -50,7 +51,7 @@ const ProviderFamily<std::optional<LinkedItemName>, LinkedItemKey>
                                return std::nullopt;
                            });
 
-QString memorySourceTitle(ProviderContainer &container, const MemorySourceItem &item)
+std::optional<LinkedItemKey> linkedItemKeyOf(const MemorySourceItem &item)
 {
     LinkedItemKey key;
     if (item.entityType == u"task")
@@ -58,9 +59,52 @@ QString memorySourceTitle(ProviderContainer &container, const MemorySourceItem &
     else if (item.entityType == u"note")
         key.noteId = item.entityId;
     else
+        return std::nullopt;
+    return key;
+}
+
+std::vector<LinkedItemKey> linkedItemKeysOf(const Memory &memory)
+{
+    std::vector<LinkedItemKey> keys;
+    if (auto hero = linkedItemKeyOf(memory.hero))
+        keys.push_back(*hero);
+    for (const auto &item : memory.more) {
+        if (auto key = linkedItemKeyOf(*item))
+            keys.push_back(*key);
+    }
+    return keys;
+}
+
+QString memorySourceTitle(ProviderContainer &container, const MemorySourceItem &item)
+{
+    const std::optional<LinkedItemKey> key = linkedItemKeyOf(item);
+    if (!key)
         return item.title;
-    const std::optional<LinkedItemName> name = container.read(linkedItemNameProvider(key));
+    const std::optional<LinkedItemName> name = container.read(linkedItemNameProvider(*key));
     return name ? name->title : item.title;
+}
+
+LinkedItemNamesWatch::LinkedItemNamesWatch(ProviderContainer &container, std::function<void()> changed)
+    : m_container(container), m_changed(container, std::move(changed))
+{
+}
+
+void LinkedItemNamesWatch::follow(const std::vector<LinkedItemKey> &keys)
+{
+    QHash<QString, std::shared_ptr<void>> names;
+    for (const LinkedItemKey &key : keys) {
+        const QString text = providerArgText(key);
+        if (names.contains(text))
+            continue;
+        if (auto held = m_names.take(text); held) {
+            names.insert(text, std::move(held));
+            continue;
+        }
+        names.insert(text, holdSubscription(m_container.listen(
+                               linkedItemNameProvider(key),
+                               [this](const auto &, const auto &) { m_changed.request(); })));
+    }
+    m_names = std::move(names);
 }
 
 } // namespace quellory

@@ -23,12 +23,17 @@ QStringList ConnectionsPageStack::push(const QString &page, std::function<void()
 
 void ConnectionsPageStack::remove(const QString &page)
 {
-    const bool wasTop = !m_pages.isEmpty() && m_pages.constLast() == page;
+    const bool wasTop = isTop(page);
     m_pages.removeAll(page);
     m_covered.remove(page);
     m_changed.remove(page);
-    if (wasTop && !m_pages.isEmpty() && m_covered.remove(m_pages.constLast()))
+    if (wasTop && !m_pages.isEmpty() && m_covered.contains(m_pages.constLast()))
         tell(m_pages.constLast());
+}
+
+bool ConnectionsPageStack::uncover(const QString &page)
+{
+    return isTop(page) && m_covered.remove(page);
 }
 
 void ConnectionsPageStack::tell(const QString &page) const

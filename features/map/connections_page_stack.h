@@ -1,8 +1,9 @@
 #pragma once
 
 // The register of the open connections-map pages: each page adds itself when it opens and leaves
-// when it closes; a page is rebuilt once, the first time another page opens over it, and again
-// when it is on top once more.
+// when it closes; a page is rebuilt once, the first time another page opens over it, and is told
+// again when it is on top once more. It stays covered until it takes itself back (`uncover`),
+// which it does once it is the page the window shows.
 
 #include "platform/providers/providers.h"
 
@@ -22,12 +23,15 @@ public:
     // covered for the first time, which rebuild once: each is told through the `changed` it came
     // with.
     QStringList push(const QString &page, std::function<void()> changed = {});
-    // A page that closes leaves; when it was on top, the page under it is on top again, no longer
-    // covered, and is told so.
+    // A page that closes leaves; when it was on top, the page under it is on top again and is told
+    // so, still covered.
     void remove(const QString &page);
+    // The page on top is no longer covered; answers whether it was.
+    bool uncover(const QString &page);
 
     const QStringList &pages() const { return m_pages; }
     bool isCovered(const QString &page) const { return m_covered.contains(page); }
+    bool isTop(const QString &page) const { return !m_pages.isEmpty() && m_pages.constLast() == page; }
     bool disposed() const { return m_disposed; }
     // The container released the stack: it holds nothing from now on.
     void dispose();

@@ -70,11 +70,21 @@ QObject *makeConnectionsGraphModel(const PageRequest &request)
     };
     ConnectionsPageModel::Seams pageSeams;
     pageSeams.findItem = std::move(finder);
-    const Router *router = request.window.navigator.router();
+    Router *router = request.window.navigator.router();
     pageSeams.canGoBack = router && router->canPop();
     pageSeams.back = request.window.navigator.backer(QStringLiteral("/home"));
+    // The page is made for the router's current row; it is shown while that row is current.
+    if (router) {
+        pageSeams.isCurrent = [router = QPointer<Router>(router), key = router->current().state.pageKey] {
+            return !router || router->current().state.pageKey == key;
+        };
+    }
     auto *model = new ConnectionsPageModel(*container, new FoundConnectionsModel(*container, std::move(found)),
                                            map, std::move(pageSeams), request.owner);
+    if (router) {
+        QObject::connect(router, &Router::locationChanged, model, &ConnectionsPageModel::surroundingsChanged,
+                         Qt::QueuedConnection);
+    }
     *page = model;
     return model;
 }

@@ -66,7 +66,8 @@ std::optional<Memory> loadedMemory(ProviderContainer &container, const QString &
 
 LookingBackHistoryModel::LookingBackHistoryModel(ProviderContainer &container, LookingBackSeams seams, QObject *parent)
     : QObject(parent), m_container(container), m_seams(std::move(seams)),
-      m_entries(std::make_unique<KeyedListModel>(QHash<int, QByteArray>{{ValuesRole, "values"}}))
+      m_entries(std::make_unique<KeyedListModel>(QHash<int, QByteArray>{{ValuesRole, "values"}})),
+      m_names(container, [this] { rebuild(); })
 {
     m_watches.push_back(holdSubscription(
         m_container.listen(memoriesHistoryProvider, [this](const auto &, const auto &) { rebuild(); })));
@@ -117,6 +118,12 @@ void LookingBackHistoryModel::rebuild()
         const MemoriesHistoryState &history = state.value();
         m_loadingMore = history.loadingMore;
         m_state = history.items.isEmpty() ? QStringLiteral("empty") : QStringLiteral("data");
+        std::vector<LinkedItemKey> named;
+        for (const auto &memory : history.items) {
+            const auto keys = linkedItemKeysOf(*memory);
+            named.insert(named.end(), keys.begin(), keys.end());
+        }
+        m_names.follow(named);
         const auto timeline = memoryTimeline(history.items);
         for (std::size_t i = 0; i < timeline.size(); ++i) {
             const MemoryTimelineEntry &entry = timeline[i];

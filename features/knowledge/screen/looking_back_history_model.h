@@ -4,6 +4,7 @@
 // while scrolling, each card with its sources, its reflection feedback and "Remove from history";
 // "Clear all" in the header while anything is listed.
 
+#include "features/knowledge/linked_item_name.h"
 #include "platform/providers/providers.h"
 #include "ui/surfaces/surfaces.h"
 
@@ -83,6 +84,8 @@ private:
     bool m_busy = false;
     std::unique_ptr<KeyedListModel> m_entries;
     std::vector<std::shared_ptr<void>> m_watches;
+    // The cards' items go by their names as loaded now.
+    LinkedItemNamesWatch m_names;
 };
 
 } // namespace quellory

@@ -26,7 +26,7 @@ QCoro::Task<bool> notConfirmed()
 } // namespace
 
 MemorySheetModel::MemorySheetModel(ProviderContainer &container, MemorySheetSeams seams, QObject *parent)
-    : QObject(parent), m_container(container), m_seams(std::move(seams))
+    : QObject(parent), m_container(container), m_seams(std::move(seams)), m_names(container, [this] { rebuild(); })
 {
     using Subscription = ProviderSubscription<AsyncValue<std::optional<Memory>>>;
     m_watch = std::make_shared<Subscription>(
@@ -40,6 +40,7 @@ void MemorySheetModel::rebuild()
 {
     const auto state = m_container.read(todayMemoryProvider);
     m_memory = state.hasValue() ? state.value() : std::nullopt;
+    m_names.follow(m_memory ? linkedItemKeysOf(*m_memory) : std::vector<LinkedItemKey>());
     emit changed();
 }
 

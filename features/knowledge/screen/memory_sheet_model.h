@@ -4,6 +4,7 @@
 // tier, headline, sources, reflection feedback, a More menu to hide it or its date, and "View past
 // moments". With no memory left (after a hide) it closes itself.
 
+#include "features/knowledge/linked_item_name.h"
 #include "features/knowledge/screen/memory_card.h"
 #include "platform/providers/providers.h"
 
@@ -64,6 +65,8 @@ private:
     MemorySheetSeams m_seams;
     std::optional<Memory> m_memory;
     std::shared_ptr<void> m_watch;
+    // The sheet's items go by their names as loaded now.
+    LinkedItemNamesWatch m_names;
 };
 
 } // namespace quellory

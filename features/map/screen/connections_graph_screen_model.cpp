@@ -304,13 +304,13 @@ ConnectionsGraphScreenModel::ConnectionsGraphScreenModel(ProviderContainer &cont
     m_pageStack = m_container.read(connectionsPageStackProvider);
     m_pageName = nextGraphPageName();
     m_pageStack->push(m_pageName, [this] {
-        // Covered, the map stops; on top again, it is laid out afresh. After this turn: the page
-        // that covered it may be going.
+        // Covered, the map stops; on top again, its page decides when it is back. After this turn:
+        // the page that covered it may be going.
         QMetaObject::invokeMethod(
             this,
             [this] {
-                m_lastSignature.reset();
                 emit changed();
+                emit coverChanged();
             },
             Qt::QueuedConnection);
     });
@@ -367,6 +367,33 @@ ConnectionsGraphScreenModel::~ConnectionsGraphScreenModel()
 bool ConnectionsGraphScreenModel::covered() const
 {
     return m_pageStack->isCovered(m_pageName);
+}
+
+bool ConnectionsGraphScreenModel::onTop() const
+{
+    return m_pageStack->isTop(m_pageName);
+}
+
+bool ConnectionsGraphScreenModel::uncover()
+{
+    if (!m_pageStack->uncover(m_pageName))
+        return false;
+    emit changed();
+    return true;
+}
+
+void ConnectionsGraphScreenModel::startAfresh()
+{
+    m_sheetKey.reset();
+    m_sheetFraction = kGraphSheetStart;
+    m_detailKey.reset();
+    m_pendingCentre.reset();
+    m_handedOff.reset();
+    m_legendExpanded = false;
+    m_lastSignature.reset();
+    setSelected(std::nullopt);
+    if (m_active)
+        rebuild();
 }
 
 void ConnectionsGraphScreenModel::followSheetForFloatingAdd()

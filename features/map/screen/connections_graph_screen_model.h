@@ -251,6 +251,13 @@ public:
     QString loadMoreText() const;
     QString cursor() const { return m_pointer->cursor(); }
     bool covered() const;
+    // The newest of the open connections pages.
+    bool onTop() const;
+    // The page on top takes itself back from the pages that covered it; false when it was not
+    // covered or is not on top.
+    bool uncover();
+    // Lets go of what the map showed (selection, detail, sheet, legend, layout) as a map made anew.
+    void startAfresh();
     static QString accessibleName() { return QStringLiteral("Connections graph"); }
     static QString accessibleHint();
 
@@ -325,6 +332,8 @@ signals:
     void changed();
     void wideChanged();
     void repaint();
+    // Another connections page covered this one, or this one is on top again (after the turn).
+    void coverChanged();
 
 private:
     enum class LoadMoreState { idle, loading, failed };

@@ -5,6 +5,7 @@
 #include "core/types/entity_kind.h"
 #include "features/connections/link_mutations.h"
 #include "features/connections/link_rows.h"
+#include "features/map/graph_explorer.h"
 #include "features/map/graph_state.h"
 #include "features/map/screen/unfiled_moves.h"
 #include "features/tasks/tokens/title_tokens.h"
@@ -475,7 +476,7 @@ void FoundConnectionsModel::retry()
 ConnectionsPageModel::ConnectionsPageModel(ProviderContainer &providers, FoundConnectionsModel *found,
                                            ConnectionsGraphScreenModel *map, Seams seams, QObject *parent)
     : QObject(parent), m_providers(providers), m_found(found), m_map(map), m_canGoBack(seams.canGoBack),
-      m_back(std::move(seams.back))
+      m_back(std::move(seams.back)), m_isCurrent(std::move(seams.isCurrent))
 {
     found->setParent(this);
     map->setParent(this);
@@ -494,17 +495,41 @@ ConnectionsPageModel::ConnectionsPageModel(ProviderContainer &providers, FoundCo
                                     std::move(seams.findItem)},
                                    this);
     const bool focused = providers.read(graphFocusEntityProvider).has_value();
-    m_mapOpen = focused || providers.read(graphContextEntityProvider).has_value();
+    m_mapOpen = mapStartsOpen();
     m_view = focused ? QStringLiteral("map") : QStringLiteral("found");
     connect(m_found, &FoundConnectionsModel::changed, this, [this] {
         activateShownMap();
         emit changed();
+    });
+    connect(m_map, &ConnectionsGraphScreenModel::coverChanged, this, [this] {
+        emit mapViewChanged();
+        surroundingsChanged();
     });
     if (!focused) {
         m_foundShown = true;
         m_found->activate();
     }
     activateShownMap();
+}
+
+bool ConnectionsPageModel::mapStartsOpen() const
+{
+    return m_providers.read(graphFocusEntityProvider).has_value() ||
+           m_providers.read(graphContextEntityProvider).has_value();
+}
+
+void ConnectionsPageModel::surroundingsChanged()
+{
+    if (!m_map->covered() || !m_map->onTop() || (m_isCurrent && !m_isCurrent()))
+        return;
+    m_map->uncover();
+    releaseGraphState(m_providers);
+    m_map->startAfresh();
+    ++m_mapBuild;
+    m_mapOpen = mapStartsOpen();
+    activateShownMap();
+    emit changed();
+    emit mapViewChanged();
 }
 
 void ConnectionsPageModel::openMap()

@@ -171,12 +171,19 @@ class ConnectionsPageModel : public QObject {
     Q_PROPERTY(quellory::MapStartModel *mapStart READ mapStart CONSTANT)
     // Opened over another page, the header leads back to it.
     Q_PROPERTY(bool canGoBack READ canGoBack CONSTANT)
+    // While a newer connections page is open over this one, the Map view is an empty box; the
+    // Found view stays as it was.
+    Q_PROPERTY(bool covered READ covered NOTIFY mapViewChanged)
+    // Raised each time the page is back on top after being covered: the Map view is made afresh.
+    Q_PROPERTY(int mapBuild READ mapBuild NOTIFY mapViewChanged)
 
 public:
     struct Seams {
         MapItemFinder findItem;
         bool canGoBack = false;
         std::function<void()> back; // to the page below, else "/home"
+        // Whether the page is the one the window shows; without it the page always is.
+        std::function<bool()> isCurrent;
     };
 
     // The page starts the map from the start's choices and shows the start when the map is left
@@ -193,18 +200,28 @@ public:
     bool mapOpen() const { return m_mapOpen; }
     MapStartModel *mapStart() const { return m_mapStart; }
     bool canGoBack() const { return m_canGoBack; }
+    bool covered() const { return m_map->covered(); }
+    int mapBuild() const { return m_mapBuild; }
 
     Q_INVOKABLE void setView(const QString &view);
     Q_INVOKABLE void back();
     void leaveMap();
+    // The window moved to another page, or back to this one: a covered page that is the newest
+    // connections page and shown again takes itself back, lets go of the map's state and makes its
+    // Map view afresh; its Found view and current view stay.
+    void surroundingsChanged();
 
 signals:
     void changed();
+    // Covered, or made afresh.
+    void mapViewChanged();
 
 private:
     bool forcedMap() const { return m_foundShown && m_found->state() == u"hidden"; }
     void openMap();
     void activateShownMap();
+    // The Map view opens on the map when the map has an item to show, else on its start.
+    bool mapStartsOpen() const;
 
     ProviderContainer &m_providers;
     FoundConnectionsModel *m_found;
@@ -213,6 +230,8 @@ private:
     bool m_mapOpen = false;
     bool m_canGoBack = false;
     std::function<void()> m_back;
+    std::function<bool()> m_isCurrent;
+    int m_mapBuild = 0;
     QString m_view;
     bool m_foundShown = false;
 };

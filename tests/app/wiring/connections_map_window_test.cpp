@@ -21,6 +21,7 @@
 #include "features/map/graph_state.h"
 #include "features/map/map_start_lists.h"
 #include "features/map/screen/connections_graph_screen_model.h"
+#include "features/map/screen/connections_page_model.h"
 #include "platform/async/shared_future.h"
 #include "platform/router/router.h"
 
@@ -41,6 +42,30 @@ using namespace std::chrono_literals;
 
 constexpr auto kBody =
     R"({"document":{"type":"page","children":[{"type":"paragraph","data":{"delta":[{"insert":"Pack bags"}]}}]}})";
+
+// Every item under `root` with that name, shown or not.
+int itemsNamed(QQuickItem *root, const QString &name)
+{
+    int count = root->objectName() == name ? 1 : 0;
+    for (QQuickItem *child : root->childItems())
+        count += itemsNamed(child, name);
+    return count;
+}
+
+// The Connections page whose map is `map`, shown or not.
+QQuickItem *connectionsPageOf(QQuickItem *root, const ConnectionsGraphScreenModel *map)
+{
+    if (root->objectName() == u"connectionsGraphPage") {
+        const auto *page = qobject_cast<ConnectionsPageModel *>(root->property("pageModel").value<QObject *>());
+        if (page && page->map() == map)
+            return root;
+    }
+    for (QQuickItem *child : root->childItems()) {
+        if (QQuickItem *found = connectionsPageOf(child, map))
+            return found;
+    }
+    return nullptr;
+}
 
 struct MapWindow : NoteWindow {
     MapWindow()
@@ -183,6 +208,54 @@ struct MapWindow : NoteWindow {
         const QPoint at = canvas->mapToScene(local).toPoint();
         QTest::mouseClick(context->window(), Qt::LeftButton, Qt::NoModifier, at);
         return true;
+    }
+
+    // From the page on top, the opened item's own connections: a newer connections page over it.
+    bool openConnectionsOf(const std::function<void()> &openItem)
+    {
+        const ConnectionsGraphScreenModel *below = pageStack()->pages().isEmpty() ? nullptr : map();
+        openItem();
+        QQuickItem *view = nullptr;
+        if (!waitUntil([&] { return (view = shownItem(QStringLiteral("noteViewConnections"))) != nullptr; }, 20s))
+            return false;
+        click(view);
+        return waitUntil([&] { return pageStack()->pages().size() == 2 && map() && map() != below; }, 20s);
+    }
+
+    // Back from the newer connections page to the item.
+    bool backToItem()
+    {
+        QQuickItem *header = shownItem(QStringLiteral("connectionsBackHeader"));
+        if (!header)
+            return false;
+        click(StandInWindow::shownItem(header, QStringLiteral("backButton")));
+        return waitUntil([&] {
+            // The page goes in a deferred delete, which the window's own event loop runs.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return location().startsWith(QStringLiteral("/notes/")) && pageStack()->pages().size() == 1;
+        });
+    }
+
+    // Back from the item to the page under it.
+    bool backToConnections()
+    {
+        QQuickItem *back = nullptr;
+        if (!waitUntil([&] { return (back = shownItem(QStringLiteral("notePageBack"))) != nullptr; }))
+            return false;
+        click(back);
+        return waitUntil([&] { return location() == QStringLiteral("/graph"); });
+    }
+
+    std::shared_ptr<ConnectionsPageStack> pageStack() const
+    {
+        return context->providers().read(connectionsPageStackProvider);
+    }
+
+    bool focusIsIn(const QString &name) const
+    {
+        QQuickItem *region = shownItem(name);
+        QQuickItem *focused = context->window()->activeFocusItem();
+        return region && focused && (region == focused || region->isAncestorOf(focused));
     }
 
     void shoot(const QString &name)
@@ -871,6 +944,77 @@ TEST(ConnectionsMapWindowTest, LeavingTheConnectionsPageLetsGoOfTheMapsItem)
     window.context->router()->go(QStringLiteral("/graph"));
     EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("foundView")) != nullptr; }, 20s));
     EXPECT_TRUE(window.shownItem(QStringLiteral("connectionsHeader"))) << "nothing to go back to";
+}
+
+// An item opened from the map, then that item's own connections: the newer connections page
+// covers the first, which keeps no map meanwhile (neither the map nor its start). Back on the
+// first page, the map lets go of what it showed and the Map view is made afresh: its start again,
+// nothing selected, and the keys on the start.
+TEST(ConnectionsMapWindowTest, BackOnACoveredConnectionsPageItsMapStartsAfresh)
+{
+    MapWindow window;
+    ASSERT_TRUE(window.openTripPlanDetail());
+    ConnectionsGraphScreenModel *first = window.map();
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(window.tapOnMap(QStringLiteral("note:n2")));
+    ASSERT_TRUE(waitUntil([&] { return window.selectedTitle() == QStringLiteral("Packing list"); }));
+    ASSERT_TRUE(window.openConnectionsOf([&] { window.click(window.shownItem(QStringLiteral("graphOpenItem"))); }));
+    EXPECT_TRUE(waitUntil([&] { return window.selectedTitle() == QStringLiteral("Packing list"); }, 20s));
+
+    QQuickItem *covered = connectionsPageOf(window.context->window()->contentItem(), first);
+    ASSERT_TRUE(covered);
+    EXPECT_TRUE(waitUntil([&] {
+        return itemsNamed(covered, QStringLiteral("graphCanvas")) == 0 &&
+               itemsNamed(covered, QStringLiteral("mapStartPicker")) == 0;
+    })) << "a covered page keeps no map";
+
+    // Under the item's page it is the newest connections page again, but not shown: still covered.
+    ASSERT_TRUE(window.backToItem());
+    QTest::qWait(200);
+    EXPECT_EQ(itemsNamed(covered, QStringLiteral("mapStartPicker")), 0);
+    EXPECT_TRUE(window.pageStack()->isCovered(window.pageStack()->pages().constFirst()));
+
+    ASSERT_TRUE(window.backToConnections());
+    EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("mapStartPicker")) != nullptr; }, 20s));
+    EXPECT_FALSE(window.shownItem(QStringLiteral("graphCanvas")));
+    EXPECT_EQ(first->selectedKey(), QString());
+    ProviderContainer &providers = window.context->providers();
+    EXPECT_FALSE(providers.read(graphSelectedNodeProvider));
+    EXPECT_FALSE(providers.read(graphContextEntityProvider));
+    EXPECT_TRUE(waitUntil([&] { return window.focusIsIn(QStringLiteral("mapStartPicker")); }));
+
+    // The whole map opens from the start with nothing selected.
+    window.click(window.shownItem(QStringLiteral("mapStartWholeWorkspace")));
+    ASSERT_TRUE(waitUntil([&] { return window.map() == first && first->state() == QStringLiteral("map"); }, 20s));
+    EXPECT_FALSE(first->panelOpen());
+}
+
+// A page left on Found keeps its list through the cover: back on it, Found shows the same match,
+// and its Map view is there again for when the user turns to it.
+TEST(ConnectionsMapWindowTest, BackOnACoveredConnectionsPageFoundIsAsItWas)
+{
+    MapWindow window;
+    const QString match = window.possibleLink("note", "n2", "Both plan the trip");
+    ASSERT_TRUE(window.bootWithTripPlan());
+    window.click(window.shownItem(QStringLiteral("navRow_graph")));
+    const QString open = QStringLiteral("openMatch:found:") + match;
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(open) != nullptr; }, 20s));
+    QQuickItem *page = window.shownItem(QStringLiteral("connectionsGraphPage"));
+    ASSERT_TRUE(page);
+    const auto *pageModel = qobject_cast<ConnectionsPageModel *>(page->property("pageModel").value<QObject *>());
+    ASSERT_TRUE(pageModel);
+
+    ASSERT_TRUE(window.openConnectionsOf([&] { window.click(window.shownItem(open)); }));
+    EXPECT_TRUE(waitUntil([&] { return itemsNamed(page, QStringLiteral("mapStartPicker")) == 0; }))
+        << "a covered page keeps no map start";
+    EXPECT_EQ(itemsNamed(page, QStringLiteral("possibleRow:found:") + match), 1) << "but keeps its Found view";
+
+    ASSERT_TRUE(window.backToItem() && window.backToConnections());
+    EXPECT_TRUE(waitUntil([&] { return window.shownItem(open) != nullptr; }));
+    EXPECT_EQ(pageModel->view(), QStringLiteral("found"));
+    EXPECT_TRUE(waitUntil([&] { return itemsNamed(page, QStringLiteral("mapStartPicker")) == 1; }));
+    window.click(window.shownItem(QStringLiteral("connectionsView_map")));
+    EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("mapStartPicker")) != nullptr; }, 20s));
 }
 
 TEST(ConnectionsMapWindowTest, AFailedMapKeepsItsCardWhoseBackLeavesByKeyboard)

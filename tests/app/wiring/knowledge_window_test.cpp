@@ -5,6 +5,8 @@
 
 #include "tests/app/wiring/stand_in_window.h"
 
+#include "core/sync/service/sync_service.h"
+#include "core/sync/service/sync_service_providers.h"
 #include "features/preferences/bool_preference.h"
 #include "tools/stand-in-service/fault_injection.h"
 #include "ui/toast/toast_controller.h"
@@ -176,6 +178,19 @@ TEST_F(KnowledgeWindowTest, ARefusedApprovalKeepsTheProposalAndSaysSo)
     EXPECT_EQ(textOf(QStringLiteral("knowledgeReviewBadge")), QStringLiteral("1"));
 }
 
+// The texts of the shown items of that name under `root`, in tree order.
+QStringList shownTexts(QQuickItem *root, QStringView name)
+{
+    QStringList texts;
+    if (!root)
+        return texts;
+    if (root->objectName() == name && root->isVisible())
+        texts << root->property("text").toString();
+    for (QQuickItem *child : root->childItems())
+        texts << shownTexts(child, name);
+    return texts;
+}
+
 Json memory(const char *id, const char *localDate, const char *headline, int more)
 {
     Json others = Json::array();
@@ -220,15 +235,8 @@ TEST_F(KnowledgeWindowTest, LookingBackHistoryFromThePalette)
     ASSERT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/memories"); }))
         << window.location().toStdString();
     ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("memoryCard_m3")) != nullptr; }));
-    QStringList headers;
-    const std::function<void(QQuickItem *)> collect = [&](QQuickItem *item) {
-        if (item->objectName() == u"memoryMonthHeader" && item->isVisible())
-            headers << item->property("text").toString();
-        for (QQuickItem *child : item->childItems())
-            collect(child);
-    };
-    collect(shown(QStringLiteral("lookingBackTimeline")));
-    EXPECT_EQ(headers, (QStringList{"MARCH 2024", "DECEMBER 2023"}));
+    EXPECT_EQ(shownTexts(shown(QStringLiteral("lookingBackTimeline")), u"memoryMonthHeader"),
+              (QStringList{"MARCH 2024", "DECEMBER 2023"}));
 
     // The day's other sources open under the toggle.
     QQuickItem *card = shown(QStringLiteral("memoryCard_m1"));
@@ -263,6 +271,39 @@ TEST_F(KnowledgeWindowTest, LookingBackHistoryFromThePalette)
     EXPECT_TRUE(waitUntil([&] { return shown(QStringLiteral("lookingBackEmpty")) != nullptr; }));
     EXPECT_TRUE(waitUntil([&] { return window.service.entities().all(QStringLiteral("memories"), window.adaId).empty(); }));
     EXPECT_FALSE(shown(QStringLiteral("lookingBackClearAll")));
+}
+
+// A memory's items go by the names they have now: renamed on another device, the cards follow at
+// the next sync without the page being opened again; a deleted task goes back to the name the
+// memory was written with.
+TEST_F(KnowledgeWindowTest, MemoryCardsFollowTheirItemsRenamedOrDeletedElsewhere)
+{
+    window.service.entities().create(QStringLiteral("notes"), window.adaId,
+                                     Json{{"id", "n1"}, {"title", "Lake weekend, written up"}, {"content", "Cold"}});
+    window.seedTask(QStringLiteral("t0"), QStringLiteral("Pack the tent"));
+    window.service.entities().create(QStringLiteral("memories"), window.adaId,
+                                     memory("m1", "2024-03-05", "A weekend by the lake", 1));
+    const auto sync = [&] { QCoro::waitFor(window.context->providers().read(syncServiceProvider)->syncNowForced()); };
+    sync();
+    window.context->router()->go(QStringLiteral("/memories"));
+    const auto titles = [&] { return shownTexts(shown(QStringLiteral("memoryCard_m1")), u"memoryTileTitle"); };
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("memoryCard_m1")) != nullptr; }));
+    click(QStringLiteral("memoryMoreToggle"));
+    ASSERT_TRUE(waitUntil([&] { return titles() == QStringList{"Lake weekend, written up", "Pack the tent"}; }))
+        << titles().join(u'|').toStdString();
+
+    window.service.entities().update(QStringLiteral("notes"), window.adaId, QStringLiteral("n1"),
+                                     {{"title", "Three days at the lake"}});
+    window.service.entities().update(QStringLiteral("tasks"), window.adaId, QStringLiteral("t0"),
+                                     {{"title", "Pack the big tent"}});
+    sync();
+    EXPECT_TRUE(waitUntil([&] { return titles() == QStringList{"Three days at the lake", "Pack the big tent"}; }))
+        << titles().join(u'|').toStdString();
+
+    window.service.entities().remove(QStringLiteral("tasks"), window.adaId, QStringLiteral("t0"));
+    sync();
+    EXPECT_TRUE(waitUntil([&] { return titles() == QStringList{"Three days at the lake", "Packed the tent 0"}; }))
+        << titles().join(u'|').toStdString();
 }
 
 TEST_F(KnowledgeWindowTest, ManageLooksBackRestoresHiddenDatesAndItems)

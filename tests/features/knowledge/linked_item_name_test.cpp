@@ -98,5 +98,56 @@ TEST(LinkedItemNameTest, AMemorysItemGoesByItsLoadedTitle)
     }
 }
 
+// The task titles a test renames; a title of "" is a task no longer loaded.
+const StateProvider<QHash<QString, QString>> taskTitlesSource(QStringLiteral("taskTitlesSource"), [](Ref &) {
+    return QHash<QString, QString>{{QStringLiteral("t1"), QStringLiteral("Plan the trip")},
+                                   {QStringLiteral("t2"), QStringLiteral("Pack")}};
+});
+
+// A watch calls back once for a turn's renames and deletes of what it follows, after the changes
+// rather than inside them, and not for items it no longer follows.
+TEST(LinkedItemNameTest, AWatchFollowsRenamesAndDeletesOfItsItemsOnly)
+{
+    VirtualScheduler scheduler;
+    ProviderContainer container(
+        scheduler, {notesProvider.overrideWithValue(AsyncValue<DecodedList<Note>>::data({})),
+                    taskByIdProvider.overrideWith([](Ref &ref, QString id) -> TaskRef {
+                        const QString title = ref.watch(taskTitlesSource).value(id);
+                        if (title.isEmpty())
+                            return nullptr;
+                        Task task;
+                        task.id = id;
+                        task.title = title;
+                        return std::make_shared<const Task>(std::move(task));
+                    })});
+    int calls = 0;
+    LinkedItemNamesWatch watch(container, [&] { ++calls; });
+    const LinkedItemKey t1{QStringLiteral("t1"), std::nullopt};
+    const LinkedItemKey t2{QStringLiteral("t2"), std::nullopt};
+    watch.follow({t1, t2, t1});
+    const auto retitle = [&](const char *id, const char *title) {
+        auto titles = container.read(taskTitlesSource);
+        titles.insert(QString::fromLatin1(id), QString::fromUtf8(title));
+        container.notifier(taskTitlesSource).set(titles);
+    };
+
+    retitle("t1", "Plan the lake trip");
+    retitle("t2", "");
+    EXPECT_EQ(calls, 0) << "not inside the change";
+    scheduler.runMicrotasks();
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(container.read(linkedItemNameProvider(t1)),
+              (LinkedItemName{QStringLiteral("task"), QStringLiteral("t1"), QStringLiteral("Plan the lake trip")}));
+    EXPECT_EQ(container.read(linkedItemNameProvider(t2)), std::nullopt);
+
+    watch.follow({t2});
+    retitle("t1", "Plan the sea trip");
+    scheduler.runMicrotasks();
+    EXPECT_EQ(calls, 1) << "t1 is no longer followed";
+    retitle("t2", "Pack again");
+    scheduler.runMicrotasks();
+    EXPECT_EQ(calls, 2);
+}
+
 } // namespace
 } // namespace quellory::testing

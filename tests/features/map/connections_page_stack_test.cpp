@@ -23,8 +23,8 @@ TEST(ConnectionsPageStackTest, PagesStackAndEachIsCoveredForTheFirstTimeOnce)
     EXPECT_EQ(stack.pages(), (QStringList{"map", "focus:a"}));
 }
 
-// A page hears when it is first covered and when it is on top again; a page that closes under
-// the top one changes nothing for the others.
+// A page hears when it is first covered and when it is on top again, and stays covered until it
+// takes itself back; a page that closes under the top one changes nothing for the others.
 TEST(ConnectionsPageStackTest, APageIsToldWhenCoveredAndWhenOnTopAgain)
 {
     ConnectionsPageStack stack;
@@ -40,6 +40,10 @@ TEST(ConnectionsPageStackTest, APageIsToldWhenCoveredAndWhenOnTopAgain)
     told.clear();
     stack.remove(QStringLiteral("focus:b"));
     EXPECT_EQ(told, QStringList{"focus:a"});
+    EXPECT_TRUE(stack.isCovered(QStringLiteral("focus:a"))) << "until it takes itself back";
+    EXPECT_FALSE(stack.uncover(QStringLiteral("map"))) << "only the page on top";
+    EXPECT_TRUE(stack.uncover(QStringLiteral("focus:a")));
+    EXPECT_FALSE(stack.uncover(QStringLiteral("focus:a"))) << "once";
     EXPECT_FALSE(stack.isCovered(QStringLiteral("focus:a")));
     EXPECT_TRUE(stack.isCovered(QStringLiteral("map")));
 
@@ -48,7 +52,10 @@ TEST(ConnectionsPageStackTest, APageIsToldWhenCoveredAndWhenOnTopAgain)
     stack.remove(QStringLiteral("focus:a"));
     EXPECT_EQ(told, QStringList{"focus:a"}) << "covered again, then gone from under the top";
     EXPECT_EQ(stack.pages(), (QStringList{"map", "focus:c"}));
+    told.clear();
     stack.remove(QStringLiteral("focus:c"));
+    EXPECT_EQ(told, QStringList{"map"});
+    EXPECT_TRUE(stack.uncover(QStringLiteral("map")));
     EXPECT_FALSE(stack.isCovered(QStringLiteral("map")));
 }
 

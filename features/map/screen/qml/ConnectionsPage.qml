@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Quellory.Map.Screen
 import Quellory.Ui.Controls
@@ -24,6 +26,8 @@ FocusScope {
 
     signal searchRequested
     signal menuRequested
+    // The Map view takes the keys: the map when it is open, else its start.
+    signal mapFocusRequested
 
     // The shown view takes the keys when the page opens and whenever the view changes: the switch
     // on Found, the map or its start on Map.
@@ -32,13 +36,17 @@ FocusScope {
     function focusShownView() {
         if (connectionsGraphPage.pageModel.view === "found")
             (connectionsGraphPage.narrow ? rowSwitch : wideSwitch).forceActiveFocus(Qt.OtherFocusReason)
-        else if (connectionsGraphPage.pageModel.mapOpen)
-            graphScreen.forceActiveFocus(Qt.OtherFocusReason)
         else
-            mapStart.takeFocus()
+            connectionsGraphPage.mapFocusRequested()
     }
     onShownViewChanged: focusLater.restart()
     Component.onCompleted: focusLater.restart()
+    // Back on top after another connections page, the map made afresh takes the keys again.
+    readonly property int mapBuild: connectionsGraphPage.pageModel.mapBuild
+    onMapBuildChanged: {
+        if (connectionsGraphPage.pageModel.view === "map")
+            focusLater.restart()
+    }
 
 
     Rectangle {
@@ -133,31 +141,54 @@ FocusScope {
         theme: connectionsGraphPage.theme
     }
 
-    // Until an item is chosen, the Map view offers where to start.
-    MapStartPicker {
-        id: mapStart
+    // The Map view: until an item is chosen, where to start; then the map. While a newer
+    // connections page covers this one it is an empty box, and it is made afresh when this page is
+    // on top again.
+    Repeater {
+        id: mapView
 
-        anchors.top: switchRow.bottom
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.bottom: parent.bottom
-        visible: connectionsGraphPage.pageModel.view === "map" && !connectionsGraphPage.pageModel.mapOpen
-        model: connectionsGraphPage.pageModel.mapStart
-        theme: connectionsGraphPage.theme
-    }
+        model: connectionsGraphPage.pageModel.covered ? [] : [connectionsGraphPage.pageModel.mapBuild]
 
-    ConnectionsGraphScreen {
-        id: graphScreen
+        delegate: FocusScope {
+            id: mapViewBuild
 
-        anchors.top: switchRow.bottom
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.bottom: parent.bottom
-        visible: connectionsGraphPage.pageModel.view === "map" && connectionsGraphPage.pageModel.mapOpen
-                 && !connectionsGraphPage.pageModel.map.covered
-        focus: visible
-        screen: connectionsGraphPage.pageModel.map
-        theme: connectionsGraphPage.theme
-        showHeader: false
+            x: 0
+            y: switchRow.y + switchRow.height
+            width: connectionsGraphPage.width
+            height: connectionsGraphPage.height - mapViewBuild.y
+            visible: connectionsGraphPage.pageModel.view === "map"
+            focus: mapViewBuild.visible
+
+            Connections {
+                target: connectionsGraphPage
+
+                function onMapFocusRequested() {
+                    if (connectionsGraphPage.pageModel.mapOpen)
+                        graphScreen.forceActiveFocus(Qt.OtherFocusReason)
+                    else
+                        mapStart.takeFocus()
+                }
+            }
+
+            MapStartPicker {
+                id: mapStart
+
+                anchors.fill: parent
+                visible: !connectionsGraphPage.pageModel.mapOpen
+                model: connectionsGraphPage.pageModel.mapStart
+                theme: connectionsGraphPage.theme
+            }
+
+            ConnectionsGraphScreen {
+                id: graphScreen
+
+                anchors.fill: parent
+                visible: connectionsGraphPage.pageModel.mapOpen
+                focus: visible
+                screen: connectionsGraphPage.pageModel.map
+                theme: connectionsGraphPage.theme
+                showHeader: false
+            }
+        }
     }
 }
