@@ -5,10 +5,12 @@ import QtQuick.Controls
 import Quellory.App
 import Quellory.Notes
 import Quellory.Ui.Controls
+import Quellory.Ui.Surfaces
 import Quellory.Ui.Theme
 
 // The scratch pad in a window of its own, hidden until its boot shows it: its header moves the
-// window (a double click maximises it) and a pin marks that it stays above other windows.
+// window (a double click maximises it), a pin marks that it stays above other windows, and its
+// right-click menu opens over it.
 Window {
     id: root
 
@@ -46,6 +48,15 @@ Window {
         ]
         onHeaderDoubleClicked: root.padWindow.toggleMaximize()
         Component.onCompleted: view.focusEditor()
+    }
+
+    // The pad's right-click menu, over the pad.
+    OverlayHost {
+        objectName: "scratchPadWindowOverlays"
+        anchors.fill: parent
+        stack: root.padWindow.overlays as OverlayStack
+        surfaces: root.padWindow.surfaces as Surfaces
+        theme: root.theme
     }
 
     // The header moves the window as soon as it is pressed.

@@ -23,12 +23,15 @@
 #include "features/notes/data/note_repository.h"
 #include "features/notes/scratch_pad/floating_scratch_pad.h"
 #include "features/notes/scratch_pad/scratch_pad_model.h"
+#include "features/notes/scratch_pad/window_scratch_pad.h"
 #include "platform/async/detach.h"
 #include "platform/channels/window_bus.h"
 #include "platform/http/network_transport.h"
 #include "platform/log/log.h"
 #include "platform/log/stack_trace.h"
 #include "platform/providers/provider_container.h"
+#include "platform/ui/overlay_stack.h"
+#include "ui/surfaces/surfaces.h"
 #include "ui/theme/theme.h"
 
 #include <QQmlApplicationEngine>
@@ -89,6 +92,8 @@ ScratchPadWindow::~ScratchPadWindow()
     m_manager.reset();
     m_engine.reset();
     m_pad.reset();
+    m_surfaces.reset();
+    m_overlays.reset();
     m_providers.reset();
     // A request still running (a save the service refused, tried again) ends now, while the
     // window's scheduler it times itself on still lives.
@@ -103,6 +108,16 @@ QObject *ScratchPadWindow::padObject() const
 QObject *ScratchPadWindow::themeObject() const
 {
     return m_theme.get();
+}
+
+QObject *ScratchPadWindow::overlaysObject() const
+{
+    return m_overlays.get();
+}
+
+QObject *ScratchPadWindow::surfacesObject() const
+{
+    return m_surfaces.get();
 }
 
 void ScratchPadWindow::logStep(const QString &text) const
@@ -219,6 +234,10 @@ void ScratchPadWindow::showWindow()
                 [self]() -> ProviderContainer * { return self ? self->m_providers.get() : nullptr; },
                 self ? self->m_pad.get() : nullptr, std::move(prefill));
         };
+        // The right-click menu opens over this window, as the main window's pad opens it over that one.
+        m_overlays = std::make_unique<OverlayStack>(m_scheduler);
+        m_surfaces = std::make_unique<Surfaces>(m_overlays.get(), m_theme.get());
+        seams.showMenu = scratchPadMenus(m_surfaces.get(), m_theme.get());
         m_pad = std::make_unique<ScratchPadModel>(
             *m_providers, ScratchPadHost::window, std::move(seams),
             m_start.drafts ? m_start.drafts() : EditorDraftStore(entityCacheDraftRows(nullptr)));

@@ -31,10 +31,12 @@ class BridgedConnectivitySource;
 class ConnectivityService;
 class EditorDraftStore;
 class EntityCache;
+class OverlayStack;
 class ProviderContainer;
 class QWindowMainWindowManager;
 class ScratchPadModel;
 class SecondarySyncBridge;
+class Surfaces;
 class Theme;
 class WindowBus;
 class WindowBusEndpoint;
@@ -67,6 +69,9 @@ class ScratchPadWindow : public QObject {
     Q_PROPERTY(QObject *pad READ padObject CONSTANT)
     Q_PROPERTY(QObject *theme READ themeObject CONSTANT)
     Q_PROPERTY(bool alwaysOnTop READ alwaysOnTop CONSTANT)
+    // The window's own overlays (the pad's right-click menu): an OverlayStack and its Surfaces.
+    Q_PROPERTY(QObject *overlays READ overlaysObject CONSTANT)
+    Q_PROPERTY(QObject *surfaces READ surfacesObject CONSTANT)
 public:
     ScratchPadWindow(WindowBus &bus, WindowDefinition definition, SecondaryWindowArgs args, SecondaryWindowStart start);
     ~ScratchPadWindow() override;
@@ -81,6 +86,8 @@ public:
     bool alwaysOnTop() const { return m_args.alwaysOnTop; }
     QObject *padObject() const;
     QObject *themeObject() const;
+    QObject *overlaysObject() const;
+    QObject *surfacesObject() const;
     // "quellory_close": the window is closed for good (it can no longer be shown).
     bool isClosed() const { return m_closed; }
 
@@ -113,6 +120,8 @@ private:
     std::shared_ptr<ConnectivityService> m_connectivity;
     std::shared_ptr<ApiConfig> m_config;
     std::unique_ptr<Theme> m_theme;
+    std::unique_ptr<OverlayStack> m_overlays;
+    std::unique_ptr<Surfaces> m_surfaces;
     std::unique_ptr<ProviderContainer> m_providers;
     std::unique_ptr<ScratchPadModel> m_pad;
     std::unique_ptr<QQmlApplicationEngine> m_engine;

@@ -62,6 +62,34 @@ ShortcutSheetSection general()
              row("Jump to top / bottom", {QStringLiteral("Home"), QStringLiteral("End")})}};
 }
 
+// The keys of the block editor (a note, the daily note, the scratch pad, a task's description).
+ShortcutSheetSection editor()
+{
+    const QString alt = QStringLiteral("Alt");
+    const QString enter = QStringLiteral("Enter");
+    const QString backspace = QStringLiteral("Backspace");
+    return {QStringLiteral("Editor"),
+            {row("Bold / italic / underline", {ctrl(), QStringLiteral("B"), QStringLiteral("I"), QStringLiteral("U")}),
+             row("Focus the formatting bar", {alt, QStringLiteral("F10")}),
+             row("Open the context menu", {shift(), QStringLiteral("F10")}),
+             row("Open the context menu (alt)", {QStringLiteral("Menu")}),
+             row("Copy the selected content", {ctrl(), QStringLiteral("C")}),
+             row("Cut the selected content", {ctrl(), QStringLiteral("X")}),
+             row("Paste content", {ctrl(), QStringLiteral("V")}),
+             row("Select all", {ctrl(), QStringLiteral("A")}),
+             row("Undo", {ctrl(), QStringLiteral("Z")}),
+             row("Redo", {ctrl(), shift(), QStringLiteral("Z")}),
+             row("Convert to link", {ctrl(), QStringLiteral("K")}),
+             row("Open link", {alt, enter}),
+             row("Open links", {alt, shift(), enter}),
+             row("Make the to-do a task", {ctrl(), shift(), enter}),
+             row("Find in this note", {ctrl(), QStringLiteral("F")}),
+             row("Find and replace in this note", {ctrl(), QStringLiteral("H")}),
+             row("Move up to the title", {QStringLiteral("↑")}),
+             row("Move back to the title", {backspace}),
+             row("Delete a mention pill as a single unit", {backspace})}};
+}
+
 // The calendar's own keys; there is no calendar screen in this window yet.
 ShortcutSheetSection calendar()
 {
@@ -86,7 +114,7 @@ ShortcutSheetSection systemWide(const ShortcutSheetInputs &inputs)
 
 QList<ShortcutSheetSection> shortcutSheetSections(const ShortcutSheetInputs &inputs)
 {
-    return {navigation(), actions(inputs), general(), calendar(), systemWide(inputs)};
+    return {navigation(), actions(inputs), general(), editor(), calendar(), systemWide(inputs)};
 }
 
 QVariantList shortcutSheetModel(const QList<ShortcutSheetSection> &sections)

@@ -8,6 +8,7 @@
 #include "platform/json/json.h"
 
 #include <algorithm>
+#include <optional>
 #include <cmath>
 
 namespace quellory {
@@ -53,6 +54,7 @@ UnifiedEditorModel::UnifiedEditorModel(BlockEditorView &view, Scheduler &schedul
     for (EditorKeyCommand &rule : parts.typingRules)
         commands.push_back(std::move(rule));
     commands.push_back(toolbarFocusCommand());
+    commands.push_back(contextMenuKeyCommand());
     commands.push_back(deleteMentionCommand());
     if (parts.leaveDocument)
         for (EditorKeyCommand &command : leaveDocumentCommands(std::move(parts.leaveDocument)))
@@ -69,6 +71,49 @@ EditorTextMetrics UnifiedEditorModel::textMetrics(Variant variant)
     const bool full = variant == Variant::full;
     const qreal size = full ? 17 : 15;
     return {size, full ? 1.7 : 1.6, size * -0.005, full ? 17.0 : 12.0};
+}
+
+namespace {
+
+// The block types the editor draws, each with its room in pixels; none: it follows the paragraph
+// spacing (`listItem`: under a quarter of it, else half of it).
+struct BlockRoom {
+    const char16_t *type;
+    std::optional<qreal> fixed;
+    bool listItem = false;
+};
+constexpr BlockRoom kBlockRooms[] = {
+    {u"paragraph", {}},       {u"quote", {}},           {u"todo_list", {}, true}, {u"task", {}, true},
+    {u"bulleted_list", {}, true}, {u"numbered_list", {}, true}, {u"toggle_list", {}, true},
+    {u"heading", 0},          {u"divider", 12},         {u"image", 8},            {u"table", 8},
+    {u"table/cell", 4},       {u"code", 8},             {u"callout", 6},          {u"item_card", 6},
+    {u"toc", 8},              {u"unreadable", 8},
+};
+
+qreal roomOf(const BlockRoom &room, const EditorTextMetrics &metrics)
+{
+    if (room.fixed)
+        return *room.fixed;
+    return room.listItem ? 0.225 * metrics.paragraphSpacing : metrics.paragraphSpacing / 2;
+}
+
+} // namespace
+
+qreal editorBlockPadding(const EditorTextMetrics &metrics, QStringView type)
+{
+    for (const BlockRoom &room : kBlockRooms)
+        if (type == QStringView(room.type))
+            return roomOf(room, metrics);
+    return roomOf(kBlockRooms[0], metrics);
+}
+
+QVariantMap UnifiedEditorModel::blockPadding() const
+{
+    const EditorTextMetrics metrics = textMetrics(m_variant);
+    QVariantMap padding;
+    for (const BlockRoom &room : kBlockRooms)
+        padding.insert(QString::fromUtf16(room.type), roomOf(room, metrics));
+    return padding;
 }
 
 QVariantMap UnifiedEditorModel::blockPlaceholders()
@@ -182,6 +227,23 @@ EditorKeyCommand UnifiedEditorModel::toolbarFocusCommand()
                 return true;
             },
             barKey};
+}
+
+EditorKeyCommand UnifiedEditorModel::contextMenuKeyCommand()
+{
+    const auto menuKey = [this](const BlockEditorView &, const EditorKeyEvent &event) {
+        const Qt::KeyboardModifiers modifiers = event.modifiers & ~Qt::KeypadModifier;
+        return bool(m_chrome.openContextMenu) && ((event.key == Qt::Key_Menu && modifiers == Qt::NoModifier) ||
+                                                  (event.key == Qt::Key_F10 && modifiers == Qt::ShiftModifier));
+    };
+    return {QStringLiteral("open the context menu"), QStringLiteral("shift+f10, menu"),
+            [this, menuKey](BlockEditorView &view, const EditorKeyEvent &event) {
+                if (!menuKey(view, event))
+                    return false;
+                emit contextMenuKeyPressed();
+                return true;
+            },
+            menuKey};
 }
 
 EditorKeyCommand UnifiedEditorModel::deleteMentionCommand()

@@ -112,6 +112,14 @@ struct EditorTextMetrics {
     bool operator==(const EditorTextMetrics &) const = default;
 };
 
+// The room above a block of `type`, and as much again below it, for body text set as `metrics`:
+// half the paragraph spacing around a paragraph or a quote, under a quarter of it around a list
+// item, a to-do, a task or a toggle list, and fixed rooms around the blocks that are no running
+// text (a divider 12, a picture, a table, a code block or a table of contents 8, a callout or an
+// item card 6, a table's cell 4, a block that cannot be shown, "unreadable", 8). A heading's room
+// comes with its level (BlockEditorView::headingLook), none here. Other types: a paragraph's.
+qreal editorBlockPadding(const EditorTextMetrics &metrics, QStringView type);
+
 class UnifiedEditorModel : public QObject {
     Q_OBJECT
     Q_PROPERTY(quellory::BlockEditorView *view READ view CONSTANT)
@@ -142,6 +150,8 @@ class UnifiedEditorModel : public QObject {
     Q_PROPERTY(qreal textSize READ textSize CONSTANT)
     Q_PROPERTY(qreal lineHeight READ lineHeight CONSTANT)
     Q_PROPERTY(qreal letterSpacing READ letterSpacing CONSTANT)
+    // The room above (and as much below) each block, by type, for the variant (see editorBlockPadding).
+    Q_PROPERTY(QVariantMap blockPadding READ blockPadding CONSTANT)
     // What an empty block of a type shows while the editor is editable, by type ("toggle_list":
     // "Toggle"); the callout's and the item card's are their frames'.
     Q_PROPERTY(QVariantMap blockPlaceholders READ blockPlaceholders CONSTANT)
@@ -168,6 +178,7 @@ public:
     qreal textSize() const { return textMetrics(m_variant).fontSize; }
     qreal lineHeight() const { return textMetrics(m_variant).lineHeight; }
     qreal letterSpacing() const { return textMetrics(m_variant).letterSpacing; }
+    QVariantMap blockPadding() const;
     static QVariantMap blockPlaceholders();
     // The colours of a code block's text by role, for the palette.
     Q_INVOKABLE QVariantMap codeColors(bool dark) const;
@@ -205,6 +216,9 @@ signals:
     void toolbarChanged();
     // Alt+F10 over selected text: the formatting bar takes the keys (its first button).
     void toolbarFocusRequested();
+    // The Menu key or Shift+F10 where the host gives a right-click menu: the view opens it at the
+    // caret (openContextMenu).
+    void contextMenuKeyPressed();
     void uploadsChanged();
     void fadesChanged();
     void announcementChanged();
@@ -216,6 +230,8 @@ private:
     EditorKeyCommand findCommand();
     // Alt+F10 moves the keys into the formatting bar while it shows.
     EditorKeyCommand toolbarFocusCommand();
+    // The Menu key and Shift+F10 open the right-click menu at the caret.
+    EditorKeyCommand contextMenuKeyCommand();
     // Backspace right after a mention chip takes the whole chip, one undo step, and announces it.
     EditorKeyCommand deleteMentionCommand();
     void announce(const QString &text);

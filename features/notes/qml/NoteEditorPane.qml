@@ -5,6 +5,7 @@ import QtQuick.Controls
 import Quellory.Attachments
 import Quellory.Editor.View
 import Quellory.Notes
+import Quellory.Notes.TaskBlocks
 import Quellory.Ui.Controls
 import Quellory.Ui.Theme
 
@@ -323,7 +324,7 @@ Item {
         blockFrames: cardFrames.byType
         bottomMargin: 80
 
-        NoteBlockFrames {
+        TaskCardBlockFrames {
             id: cardFrames
 
             theme: pane.theme
@@ -348,7 +349,7 @@ Item {
             objectName: "noteBodyPlaceholder"
             visible: pane.page.bodyEmpty
             x: body.gutter
-            y: 3
+            y: body.paragraphPadding
             text: pane.page.placeholder
             textFormat: Text.PlainText
             color: pane.theme.inkTertiary

@@ -4,6 +4,7 @@ import QtQuick
 import QtQuick.Controls
 import Quellory.Editor.View
 import Quellory.Notes
+import Quellory.Notes.TaskBlocks
 import Quellory.Platform.Editor
 import Quellory.Ui.Controls
 import Quellory.Ui.Theme
@@ -175,7 +176,7 @@ Item {
                 blockFrames: frames.byType
                 Keys.onEscapePressed: root.pad.close()
 
-                NoteBlockFrames {
+                TaskCardBlockFrames {
                     id: frames
 
                     theme: root.theme
@@ -188,7 +189,7 @@ Item {
                     objectName: "scratchPadPlaceholder"
                     visible: root.pad.bodyEmpty
                     x: body.gutter
-                    y: 3
+                    y: body.paragraphPadding
                     text: root.pad.label("placeholder")
                     textFormat: Text.PlainText
                     color: root.theme.inkMuted

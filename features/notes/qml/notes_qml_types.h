@@ -3,7 +3,6 @@
 // Makes the note page's and the notes screen's models, built in the notes library, known to QML by type.
 
 #include "features/notes/editor/editor_slash_menu.h"
-#include "features/notes/editor/embedded_task_card.h"
 #include "features/notes/editor/link_edit.h"
 #include "features/notes/journal/daily_note_panel.h"
 #include "features/notes/list/note_list_drag.h"
@@ -30,19 +29,6 @@ struct NoteListDragControllerForeign {
     QML_FOREIGN(quellory::NoteListDragController)
     QML_NAMED_ELEMENT(NoteListDragController)
     QML_UNCREATABLE("Made by the notes screen")
-};
-
-struct EmbeddedTaskCardForeign {
-    Q_GADGET
-    QML_FOREIGN(quellory::EmbeddedTaskCard)
-    QML_NAMED_ELEMENT(EmbeddedTaskCard)
-};
-
-struct EmbeddedTaskCardsForeign {
-    Q_GADGET
-    QML_FOREIGN(quellory::EmbeddedTaskCards)
-    QML_NAMED_ELEMENT(EmbeddedTaskCards)
-    QML_UNCREATABLE("Made by the note page")
 };
 
 struct EditorSlashMenuForeign {

@@ -3,6 +3,7 @@
 #include "core/api/error_presentation.h"
 #include "features/attachments/private_images.h"
 #include "features/editor/document/document_loading.h"
+#include "features/notes/editor/embedded_task_card.h"
 #include "features/tasks/actions/attribute_actions.h"
 #include "features/tasks/detail/task_detail_providers.h"
 #include "features/tasks/detail/task_edit_ports.h"
@@ -12,6 +13,7 @@
 #include "features/tasks/editing/task_image_placement.h"
 #include "features/tasks/editing/task_save_status.h"
 #include "features/tasks/mutations/task_mutations.h"
+#include "features/tasks/today/task_row_host.h"
 #include "features/tasks/tokens/spans/mention_text_highlighter.h"
 #include "platform/async/detach.h"
 #include "platform/editor/view/block_editor_view.h"
@@ -48,6 +50,16 @@ TaskEditorModel::TaskEditorModel(ProviderContainer &container, Scheduler &schedu
     };
     m_session = std::make_unique<TaskEditSession>(scheduler, std::move(ports), containerDraftStore(container),
                                                   std::move(callbacks));
+    // A task block's arrow opens its task as the window opens tasks.
+    m_taskCards = windowTaskCards(
+        container,
+        [&container](const QString &, const QString &taskId) {
+            const OpenTask open = container.read(openTaskProvider);
+            if (open)
+                open(taskId);
+            return bool(open);
+        },
+        this);
     // Whatever changes the shown task changes its title too.
     connect(this, &TaskEditorModel::changed, this, &TaskEditorModel::titleChanged);
     // "Saved · 5s ago" grows older by itself.
@@ -207,6 +219,11 @@ CharacterCount TaskEditorModel::titleCount() const
 {
     const QString markup = m_session->currentTitleMarkup();
     return characterCount(markup.toUcs4().size(), maxTaskTitleCodePoints);
+}
+
+QObject *TaskEditorModel::taskCards() const
+{
+    return m_taskCards;
 }
 
 QObject *TaskEditorModel::imageLoader() const

@@ -24,6 +24,7 @@
 namespace quellory {
 
 class BlockDescriptionEditor;
+class EmbeddedTaskCards;
 class ProviderContainer;
 class TaskEditSession;
 
@@ -46,6 +47,9 @@ class TaskEditorModel : public QObject {
     Q_PROPERTY(QObject *editor READ editorObject NOTIFY editorChanged)
     // Draws the description's pictures, which are private to the signed-in user.
     Q_PROPERTY(QObject *imageLoader READ imageLoader CONSTANT)
+    // What the description's task blocks act through (an EmbeddedTaskCards): their checks complete
+    // or reopen their tasks, their arrows open them.
+    Q_PROPERTY(QObject *taskCards READ taskCards CONSTANT)
     // A completed task is read-only.
     Q_PROPERTY(bool readOnly READ readOnly NOTIFY changed)
     // A completed task with an empty description shows no description at all.
@@ -73,6 +77,7 @@ public:
     QString titleCounterLabel() const { return titleCount().spokenLabel; }
     QObject *editorObject() const;
     QObject *imageLoader() const;
+    QObject *taskCards() const;
     bool readOnly() const { return m_completed; }
     bool descriptionShown() const { return !m_completed || !descriptionEmpty(); }
     bool descriptionEmpty() const;
@@ -136,6 +141,7 @@ private:
     std::optional<Task> m_task;
     std::unique_ptr<TaskEditSession> m_session;
     BlockDescriptionEditor *m_shown = nullptr; // the session's editor
+    EmbeddedTaskCards *m_taskCards = nullptr;
     // Lists the shown description for pictures whose upload ends after they were put in.
     std::shared_ptr<void> m_openDescription;
     UnifiedEditorComposerFor m_compose;

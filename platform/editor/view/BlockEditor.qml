@@ -80,6 +80,11 @@ ListView {
     property real lineHeightFactor: 1.5
     // The height of a line of body text in pixels; 0: the font's own.
     property real bodyLineHeight: 0
+    // The room above each block, and as much below it, by type name ("unreadable": a block the
+    // editor cannot show); a type not listed has a paragraph's, else 3.
+    property var blockPadding: ({})
+    readonly property real paragraphPadding: root.blockPadding["paragraph"] !== undefined
+                                             ? Number(root.blockPadding["paragraph"]) : 3
     // What an empty text block of a type shows while the editor is editable, by type name, in
     // `placeholderColor`.
     property var blockPlaceholders: ({})
@@ -330,10 +335,15 @@ ListView {
         readonly property bool styledHeading: row.look.level !== undefined
         // The frame registered for the block's type, once loaded.
         readonly property BlockFrame frameItem: frameLoader.item as BlockFrame
+        // The room above the block's content, and as much below it.
+        readonly property string roomType: row.unreadable ? "unreadable" : row.blockType
+        readonly property real pad: root.blockPadding[row.roomType] !== undefined
+                                    ? Number(root.blockPadding[row.roomType]) : root.paragraphPadding
 
         width: ListView.view.width
-        height: unreadable ? unreadableBox.height + 10 : frameItem ? frameItem.height + 6 : isText ? Math.max(edit.implicitHeight, isTodo ? 28 : 0) + 6
-                                                 : labelText.visible ? labelText.implicitHeight + 6 : 13
+        height: 2 * row.pad + (unreadable ? unreadableBox.height : frameItem ? frameItem.height
+                                              : isText ? Math.max(edit.implicitHeight, isTodo ? 28 : 0)
+                                              : labelText.visible ? labelText.implicitHeight : 1)
 
         function takePendingFocus() {
             // A folded row's text is not shown (a table's cell draws it in its frame).
@@ -359,13 +369,20 @@ ListView {
             return edit.cursorRectangle.y + edit.cursorRectangle.height * 1.5 > edit.contentHeight;
         }
 
+        // The top of a control of `size` centred on the block's first line of text (the first 24
+        // pixels of a block of another kind).
+        function firstLineY(size: real): real {
+            const line = row.isText && !row.frameItem && root.bodyLineHeight > 0 ? root.bodyLineHeight
+                                                                                 : Math.min(row.height - 2 * row.pad, 24);
+            return Math.max(0, row.pad + (line - size) / 2);
+        }
         // The left edge of a leading-control slot: slot 2 is the last of the gutter, slot 1 the one before.
         function slotX(slot: int): real {
             return row.depth * root.indent + root.gutter - (3 - slot) * root.controlSlot;
         }
         // A heading's controls sit centred on its first line, below the room above it.
         function headingControlsY(size: real): real {
-            return 3 + Number(row.look.controlsOffset) + (root.controlSlot - size) / 2;
+            return row.pad + Number(row.look.controlsOffset) + (root.controlSlot - size) / 2;
         }
 
         Component.onCompleted: takePendingFocus()
@@ -398,11 +415,11 @@ ListView {
                 when: row.styledHeading
                 PropertyChanges {
                     target: row
-                    height: edit.implicitHeight + 6 + Number(row.look.topPadding) + Number(row.look.bottomPadding)
+                    height: edit.implicitHeight + 2 * row.pad + Number(row.look.topPadding) + Number(row.look.bottomPadding)
                 }
                 PropertyChanges {
                     target: edit
-                    y: 3 + Number(row.look.topPadding)
+                    y: row.pad + Number(row.look.topPadding)
                     color: row.look.muted ? root.mutedHeadingColor : root.textColor
                     font: Qt.font({ family: root.textFont.family, pixelSize: Number(row.look.fontSize), weight: Font.Bold,
                                     letterSpacing: Number(row.look.letterSpacing) })
@@ -443,7 +460,7 @@ ListView {
             x: row.showsToggle ? row.slotX(1) + (root.controlSlot - width) / 2
                                : row.depth * root.indent + Math.max(0, root.gutter - root.controlSlot)
                                  + (Math.min(root.gutter, root.controlSlot) - width) / 2
-            y: row.controlsOnHeadingLine ? row.headingControlsY(height) : Math.max(0, (Math.min(row.height, 30) - height) / 2)
+            y: row.controlsOnHeadingLine ? row.headingControlsY(height) : row.firstLineY(height)
             width: 24
             height: 24
             cursorShape: root.draggedKey === row.key ? Qt.ClosedHandCursor : Qt.OpenHandCursor
@@ -506,7 +523,7 @@ ListView {
             readonly property bool collapsed: root.editor?.collapseRevision >= 0 && root.editor?.sectionCollapsed(row.key)
             visible: row.showsToggle && (hover.hovered || sectionToggle.collapsed)
             x: row.slotX(2)
-            y: row.controlsOnHeadingLine ? row.headingControlsY(height) : Math.max(0, (Math.min(row.height, 30) - height) / 2)
+            y: row.controlsOnHeadingLine ? row.headingControlsY(height) : row.firstLineY(height)
             width: root.controlSlot
             height: root.controlSlot
             hoverEnabled: true
@@ -562,7 +579,7 @@ ListView {
 
             active: !row.unreadable && root.blockFrames[row.blockType] !== undefined
             x: root.gutter + row.depth * root.indent
-            y: 3
+            y: row.pad
             width: parent.width - x
             sourceComponent: active ? root.blockFrames[row.blockType] : null
             onLoaded: {
@@ -583,7 +600,7 @@ ListView {
             Accessible.multiLine: true
             activeFocusOnTab: root.tabStops && edit.visible
             x: row.textX + (row.frameItem ? row.frameItem.textLeft : 0)
-            y: 3 + (row.frameItem ? row.frameItem.textTop : 0)
+            y: row.pad + (row.frameItem ? row.frameItem.textTop : 0)
             width: parent.width - x - (row.frameItem ? row.frameItem.textRight : 0)
             textFormat: TextEdit.PlainText
             wrapMode: TextEdit.Wrap
@@ -872,7 +889,7 @@ ListView {
             objectName: "unreadableBlock"
             visible: row.unreadable
             x: root.gutter + row.depth * root.indent
-            y: 5
+            y: row.pad
             width: parent.width - x
             height: unreadableText.implicitHeight + 16
             radius: 8
@@ -901,7 +918,7 @@ ListView {
             objectName: "blockLabel"
             visible: !row.isText && !row.unreadable && !row.frameItem && row.label.length > 0
             x: root.gutter + row.depth * root.indent
-            y: 3
+            y: row.pad
             width: parent.width - x
             text: root.labelMark + row.label
             textFormat: Text.PlainText
@@ -913,7 +930,7 @@ ListView {
         Loader {
             active: !row.isText && !row.unreadable && !labelText.visible && !row.frameItem && root.otherBlock !== null
             x: root.gutter + row.depth * root.indent
-            y: 6
+            y: row.pad
             width: parent.width - x
             sourceComponent: root.otherBlock
             property string blockType: row.blockType
@@ -922,7 +939,7 @@ ListView {
             objectName: "blockRule"
             visible: !row.isText && !row.unreadable && !labelText.visible && !row.frameItem && root.otherBlock === null
             x: root.gutter + row.depth * root.indent
-            y: 6
+            y: row.pad
             width: parent.width - x
             height: 1
             color: root.textColor

@@ -74,7 +74,7 @@ TEST(ShortcutSheetTest, SystemWideRowsShowTheChosenPresetsCapsInOrder)
     for (const auto &section : sections)
         titles.append(section.title);
     EXPECT_EQ(titles, (QStringList{QStringLiteral("Navigation"), QStringLiteral("Actions"), QStringLiteral("General"),
-                                   QStringLiteral("Calendar"), QStringLiteral("Anywhere (system-wide)")}));
+                                   QStringLiteral("Editor"), QStringLiteral("Calendar"), QStringLiteral("Anywhere (system-wide)")}));
     const ShortcutSheetRow &padRow = sections.back().rows.front();
     EXPECT_EQ(padRow.label, QStringLiteral("Open Scratch Pad"));
     EXPECT_EQ(padRow.caps,

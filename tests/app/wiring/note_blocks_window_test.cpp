@@ -4,14 +4,19 @@
 // undo step, and the new order is saved. A link in a block shows a card while the pointer rests on
 // it, whose "Edit link" selects exactly the link and opens the link dialog on it.
 
+#include "tests/app/wiring/note_window.h"
 #include "tests/app/wiring/shown_items.h"
 #include "tests/app/wiring/stand_in_window.h"
+#include "tests/app/wiring/task_description_window.h"
 #include "tests/app/wiring/window_shots.h"
 
 #include "platform/editor/view/block_editor_view.h"
 #include "platform/router/router.h"
 
+#include <QFont>
 #include <QTest>
+
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -248,6 +253,70 @@ TEST(NoteBlocksWindowTest, ALinksCardIsWorkedFromTheKeys)
     EXPECT_TRUE(waitUntil([&] { return editor->state().document().root().childAt(0)->delta().ops().size() == 1; }))
         << "the link is plain text again";
     EXPECT_TRUE(edit->hasActiveFocus()) << "the keys are back in the text";
+}
+
+// A paragraph, a second-level heading and a bulleted item.
+constexpr auto kSpacedBlocks =
+    R"({"document":{"type":"page","children":[{"type":"paragraph","data":{"delta":[{"insert":"Body"}]}},)"
+    R"({"type":"heading","data":{"level":2,"delta":[{"insert":"Plan"}]}},)"
+    R"({"type":"bulleted_list","data":{"delta":[{"insert":"Item"}]}}]}})";
+
+// How a block's row sets its text as drawn: the font's size, the height of its one line (NaN: not
+// checked), and the room above and below the text within the row.
+struct RowLook {
+    const char *text;
+    qreal size;
+    qreal line;
+    qreal above;
+    qreal below;
+};
+
+template <typename Window>
+void expectRowLooks(Window &window, std::initializer_list<RowLook> expected, const char *variant)
+{
+    for (const RowLook &want : expected) {
+        QQuickItem *edit = window.blockWithText(QString::fromLatin1(want.text));
+        ASSERT_TRUE(edit) << variant << " " << want.text;
+        QQuickItem *row = edit->parentItem();
+        const qreal line = edit->implicitHeight();
+        EXPECT_EQ(edit->property("font").value<QFont>().pixelSize(), want.size) << variant << " " << want.text;
+        if (!std::isnan(want.line))
+            EXPECT_NEAR(line, want.line, 0.5) << variant << " " << want.text;
+        EXPECT_NEAR(edit->y(), want.above, 0.05) << variant << " " << want.text;
+        EXPECT_NEAR(row->height() - edit->y() - line, want.below, 0.05) << variant << " " << want.text;
+    }
+}
+
+// A note's editor sets body text at 17 px on lines 1.7 times as high, with 17 between paragraphs
+// (half of it above and below each), a list item under a quarter of that, and a heading its level's
+// size with room above it from the body's line height.
+TEST(NoteBlocksWindowTest, ANoteSetsItsBlocksInTheFullEditorsTextAndSpacing)
+{
+    NoteWindow window;
+    ASSERT_TRUE(window.openNote("ns", "Spacing", kSpacedBlocks,
+                                [&] { return window.blockWithText(QStringLiteral("Item")) != nullptr; }));
+    window.waitUntilStill();
+    expectRowLooks(window,
+                   {{"Body", 17, 17 * 1.7, 8.5, 8.5},
+                    {"Plan", 19, NAN, 1.7 * 17, 0.38 * 17},
+                    {"Item", 17, 17 * 1.7, 3.825, 3.825}},
+                   "full");
+}
+
+// A task's description is the compact editor: 15 px on lines 1.6 times as high with 12 between
+// paragraphs; its headings keep their level's size.
+TEST(NoteBlocksWindowTest, ATasksDescriptionSetsItsBlocksInTheCompactEditorsTextAndSpacing)
+{
+    TaskDescriptionWindow window("Body");
+    window.service.entities().update(QStringLiteral("tasks"), window.adaId, QStringLiteral("t1"),
+                                     {{"description_delta", kSpacedBlocks}});
+    ASSERT_TRUE(window.openTask(QStringLiteral("Body")));
+    ASSERT_TRUE(waitUntil([&] { return window.blockWithText(QStringLiteral("Item")) != nullptr; }));
+    expectRowLooks(window,
+                   {{"Body", 15, 15 * 1.6, 6, 6},
+                    {"Plan", 19, NAN, 1.6 * 15, 0.38 * 15},
+                    {"Item", 15, 15 * 1.6, 2.7, 2.7}},
+                   "compact");
 }
 
 } // namespace

@@ -375,6 +375,55 @@ bool popOutToBody(StandInWindow &window, QQuickWindow *&popped, QQuickItem *&bod
     });
 }
 
+// The popped-out pad's text has the pad's right-click menu, drawn over its own window: Paste alone
+// at a bare caret, Cut and Copy over selected text. Shift+F10 and the Menu key open it from the
+// keys; Escape closes it and the text has the keys again; Copy copies the selection.
+TEST(ScratchPadWindowTest, ThePoppedOutPadsTextHasTheRightClickMenuFromThePointerAndTheKeys)
+{
+    StandInWindow window;
+    QQuickWindow *popped = nullptr;
+    QQuickItem *body = nullptr;
+    ASSERT_TRUE(signInWide(window) && popOutToBody(window, popped, body));
+    QQuickItem *row = firstRow(body);
+    ASSERT_TRUE(row);
+    clickIn(popped, row);
+    ASSERT_TRUE(waitUntil([&] { return focusedIn(body); }));
+    for (QChar c : QStringLiteral("call the vet"))
+        QTest::keyClick(popped, c.toLatin1());
+    ASSERT_TRUE(waitUntil([&] { return storedPadText(window) == QStringLiteral("call the vet"); }))
+        << storedPadText(window).toStdString();
+    const auto menuRow = [&](const char *name) { return itemIn(popped, QString::fromLatin1(name)); };
+    const auto closeMenu = [&] {
+        QTest::keyClick(popped, Qt::Key_Escape);
+        EXPECT_TRUE(waitUntil([&] { return menuRow("choiceMenuRow_paste") == nullptr; }));
+        EXPECT_TRUE(waitUntil([&] { return focusedIn(body); })) << "the keys go back to the text";
+    };
+
+    QTest::mouseClick(popped, Qt::RightButton, {}, StandInWindow::centreOf(row));
+    ASSERT_TRUE(waitUntil([&] { return menuRow("choiceMenuRow_paste") != nullptr; }));
+    EXPECT_FALSE(menuRow("choiceMenuRow_copy")) << "nothing selected";
+    EXPECT_FALSE(menuRow("choiceMenuRow_cut"));
+    EXPECT_FALSE(window.shownItem(QStringLiteral("choiceMenuRow_paste"))) << "not over the main window";
+    closeMenu();
+
+    QTest::keyClick(popped, Qt::Key_End);
+    QTest::keyClick(popped, Qt::Key_Home, Qt::ShiftModifier);
+    for (const auto &[key, modifiers] :
+         {std::pair{Qt::Key_F10, Qt::ShiftModifier}, std::pair{Qt::Key_Menu, Qt::NoModifier}}) {
+        QTest::keyClick(popped, key, modifiers);
+        ASSERT_TRUE(waitUntil([&] { return menuRow("choiceMenuRow_copy") != nullptr; })) << key;
+        EXPECT_TRUE(menuRow("choiceMenuRow_cut"));
+        EXPECT_TRUE(menuRow("choiceMenuRow_paste"));
+        closeMenu();
+    }
+
+    QTest::mouseClick(popped, Qt::RightButton, {}, StandInWindow::centreOf(row));
+    ASSERT_TRUE(waitUntil([&] { return menuRow("choiceMenuRow_copy") != nullptr; }));
+    clickIn(popped, menuRow("choiceMenuRow_copy"));
+    EXPECT_TRUE(waitUntil([] { return QGuiApplication::clipboard()->text() == u"call the vet"; }));
+    EXPECT_EQ(storedPadText(window), QStringLiteral("call the vet"));
+}
+
 // Typed in the popped-out window while the service refuses it: the text is kept as the pad's draft
 // in the user's store, where a later opening of the pad finds it.
 TEST(ScratchPadWindowTest, WhatThePoppedOutWindowCouldNotSaveIsKeptAsTheUsersDraft)

@@ -4,6 +4,7 @@
 // opens the task.
 
 #include "tests/app/wiring/note_window.h"
+#include "tests/app/wiring/task_description_window.h"
 #include "tests/app/wiring/window_shots.h"
 
 #include <QAccessible>
@@ -92,6 +93,47 @@ TEST(TaskBlockWindowTest, ATaskBlockFollowsItsTaskAndItsCheckCompletesIt)
         return window.location() == QStringLiteral("/tasks/t1") ||
                window.shownItem(QStringLiteral("detailPanelTask"));
     })) << window.location().toStdString();
+}
+
+// A task block in a task's description is drawn as in a note: the embedded task's check and its
+// current title, no line of text; the check completes that task on the service and the title opens it.
+TEST(TaskBlockWindowTest, ATaskBlockInATasksDescriptionIsTheTasksCard)
+{
+    TaskDescriptionWindow window("Before we go");
+    window.seedTask(QStringLiteral("t2"), QStringLiteral("Book the flights"));
+    window.service.entities().update(
+        QStringLiteral("tasks"), window.adaId, QStringLiteral("t1"),
+        {{"description_delta",
+          R"({"document":{"type":"page","children":[{"type":"paragraph","data":{"delta":[{"insert":"Before we go"}]}},)"
+          R"({"type":"task","data":{"task_id":"t2","title":"Book"}}]}})"}});
+    ASSERT_TRUE(window.openTask(QStringLiteral("Before we go")));
+    EXPECT_TRUE(waitUntil([&] { return shownTitles(window) == QStringList{QStringLiteral("Book the flights")}; }, 6s))
+        << shownTitles(window).join(u',').toStdString();
+    EXPECT_EQ(window.inPane("blockLabel"), nullptr) << "no line of text in place of the card";
+    QQuickItem *check = window.inPane("taskBlockCheck");
+    ASSERT_NE(check, nullptr);
+    EXPECT_TRUE(waitUntil([&] { return check->activeFocusOnTab(); }));
+    window.drawPendingFrame();
+    saveThemeShots(window, QStringLiteral("task-description-task-block"), 1280);
+    window.context->window()->resize(1280, 800);
+    window.drawPendingFrame();
+
+    window.click(window.inPane("taskBlockCheck"));
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            const auto row = window.service.entities().current(QStringLiteral("tasks"), window.adaId,
+                                                               QStringLiteral("t2"));
+            return row && !row->value("completed_at", nlohmann::ordered_json()).is_null();
+        },
+        6s))
+        << "the embedded task is completed on the service";
+    const auto outer = window.service.entities().current(QStringLiteral("tasks"), window.adaId, QStringLiteral("t1"));
+    ASSERT_TRUE(outer);
+    EXPECT_TRUE(outer->value("completed_at", nlohmann::ordered_json()).is_null()) << "not the task shown";
+
+    window.click(window.inPane("taskBlockTitle"));
+    EXPECT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/tasks/t2"); }))
+        << window.location().toStdString();
 }
 
 } // namespace

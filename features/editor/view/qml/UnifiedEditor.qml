@@ -22,7 +22,7 @@ BlockEditor {
 
     editor: root.composition.view
     tabStops: root.composition.compact
-    headingStyles: !root.composition.compact
+    headingStyles: true
     mutedHeadingColor: root.theme.inkSecondary
     iconFontFamily: root.theme.iconFontFamily
     toggleGlyph: root.theme.iconText(0xE353)
@@ -31,11 +31,14 @@ BlockEditor {
     reducedMotion: root.theme.reducedMotion
     badgeFont: root.theme.textFont("caption", { weight: Font.Medium })
     badgeColor: root.theme.inkTertiary
-    // The body text of the variant: its size, letter spacing and line height.
+    // The body text of the variant: its size, letter spacing and line height; headings in their
+    // level's size in either variant.
     textFont: root.theme.textFont("bodyLarge", { pixelSize: root.composition.textSize,
                                                  letterSpacing: root.composition.letterSpacing })
     lineHeightFactor: root.composition.lineHeight
     bodyLineHeight: root.composition.textSize * root.composition.lineHeight
+    // The room around each block, from the variant's paragraph spacing.
+    blockPadding: root.composition.blockPadding
     blockPlaceholders: root.composition.blockPlaceholders
     placeholderColor: root.theme.inkMuted
     codeColors: root.composition.codeColors(root.theme.dark)
@@ -57,8 +60,18 @@ BlockEditor {
     cardActionColor: root.theme.accent
     onOpenLinkRequested: address => root.composition.openLink(address)
 
-    // The right-click menu of the blocks (Cut, Copy, Paste), where the host gives one.
+    // The right-click menu of the blocks (Cut, Copy, Paste), where the host gives one; the Menu key
+    // and Shift+F10 open it below the caret.
     onContextMenuRequested: (key, anchor) => root.composition.openContextMenu(anchor)
+    Connections {
+        target: root.composition
+
+        function onContextMenuKeyPressed() {
+            const caret = root.focusedCaretInView;
+            const at = root.mapToItem(null, caret.x, caret.y + caret.height);
+            root.composition.openContextMenu(Qt.rect(at.x, at.y, 1, 1));
+        }
+    }
 
     // The rows on screen, in pixels from the viewport's top, for the scroll estimate.
     function rowsOnScreen(): var {

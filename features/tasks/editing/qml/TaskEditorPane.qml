@@ -5,6 +5,7 @@ import QtQuick.Controls
 import Quellory.Attachments
 import Quellory.Editor.Blocks
 import Quellory.Editor.View
+import Quellory.Notes.TaskBlocks
 import Quellory.Tasks.Editing
 import Quellory.Tasks.Pickers
 import Quellory.Tasks.Tokens
@@ -270,12 +271,14 @@ Item {
                                                                 : pane.theme.background
                         blockFrames: frames.byType
 
-                        // A picture in the description is drawn from the service and opens large on a tap.
-                        EditorBlockFrames {
+                        // A picture in the description is drawn from the service and opens large on a
+                        // tap; a task block is its task's card, as in a note.
+                        TaskCardBlockFrames {
                             id: frames
 
                             theme: pane.theme
                             editor: description.editor
+                            cards: pane.model.taskCards as EmbeddedTaskCards
                             imageLoader: pane.model.imageLoader
                             onOpenImage: url => pictureViewer.show(url, "")
                         }
@@ -283,7 +286,7 @@ Item {
                         Text {
                             objectName: "taskDescriptionPlaceholder"
                             visible: pane.model.descriptionEmpty && !pane.model.readOnly
-                            y: 3
+                            y: description.paragraphPadding
                             text: pane.model.placeholder
                             textFormat: Text.PlainText
                             color: pane.theme.inkTertiary

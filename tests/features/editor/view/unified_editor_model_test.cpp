@@ -295,5 +295,31 @@ TEST(UnifiedEditorModel, EachVariantSetsItsBodyText)
     EXPECT_EQ(UnifiedEditorModel::textMetrics(Variant::compact), (EditorTextMetrics{15, 1.6, -0.075, 12}));
 }
 
+// The room around a block follows the variant's paragraph spacing for running text and stays the
+// same in both variants for the blocks that are none; a type the table does not know is spaced as
+// a paragraph.
+TEST(UnifiedEditorModel, EachVariantSpacesItsBlocks)
+{
+    using Variant = UnifiedEditorModel::Variant;
+    const struct {
+        const char *type;
+        qreal full;
+        qreal compact;
+    } cases[] = {
+        {"paragraph", 8.5, 6},       {"quote", 8.5, 6},         {"bulleted_list", 3.825, 2.7},
+        {"numbered_list", 3.825, 2.7}, {"todo_list", 3.825, 2.7}, {"task", 3.825, 2.7},
+        {"toggle_list", 3.825, 2.7}, {"divider", 12, 12},       {"image", 8, 8},
+        {"table", 8, 8},             {"table/cell", 4, 4},      {"code", 8, 8},
+        {"callout", 6, 6},           {"item_card", 6, 6},       {"toc", 8, 8},
+        {"unreadable", 8, 8},        {"heading", 0, 0},         {"some_new_block", 8.5, 6},
+    };
+    for (const auto &[type, full, compact] : cases) {
+        const QString name = QString::fromLatin1(type);
+        EXPECT_DOUBLE_EQ(editorBlockPadding(UnifiedEditorModel::textMetrics(Variant::full), name), full) << type;
+        EXPECT_DOUBLE_EQ(editorBlockPadding(UnifiedEditorModel::textMetrics(Variant::compact), name), compact)
+            << type;
+    }
+}
+
 } // namespace
 } // namespace quellory

@@ -1,7 +1,7 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import Quellory.Notes
+import Quellory.Notes.TaskBlocks
 import Quellory.Platform.Editor
 import Quellory.Tasks.Row
 import Quellory.Ui.Controls

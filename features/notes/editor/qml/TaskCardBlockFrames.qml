@@ -1,12 +1,12 @@
 import QtQuick
 import Quellory.Editor.Blocks
-import Quellory.Notes
+import Quellory.Notes.TaskBlocks
 import Quellory.Platform.Editor
 import Quellory.Ui.Theme
 
-// The block frames of an editor of notes (a note, the scratch pad): the editor's own, with task
-// blocks drawn as task cards. The editor's rows make the frames in their own context, so the
-// component is not bound to this file's.
+// The block frames of an editor whose task blocks are drawn as task cards (a note, the scratch pad,
+// a task's description): the editor's own, and the card for a task block. The editor's rows make the
+// frames in their own context, so the component is not bound to this file's.
 EditorBlockFrames {
     id: frames
 
