@@ -54,7 +54,7 @@ Item {
             width: button.width
             height: button.height
             radius: 24
-            color: layer.theme.accent
+            color: layer.theme.filledButton.background
 
             Row {
                 id: buttonRow

@@ -72,7 +72,7 @@ Rectangle {
                 objectName: "coverImageRemove"
                 visible: box.form ? box.form.showsRemove : false
                 theme: box.theme
-                tint: box.theme.accent
+                tone: "destructive"
                 text: "Remove"
                 onActivated: box.form.remove()
             }

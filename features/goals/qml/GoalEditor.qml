@@ -278,33 +278,14 @@ Column {
                     font: editor.theme.textFont("labelLarge")
                 }
             }
-            Pressable {
-                id: create
-
+            ThemedButton {
                 objectName: "goalEditorCreate"
                 theme: editor.theme
+                kind: "filled"
                 enabled: editor.form.canSubmit
-                width: createText.implicitWidth + 28
-                height: 36
-                borderRadius: 8
-                label: editor.form.busy ? "Creating goal" : "Create goal"
-                onActivated: editor.form.submit()
-
-                Rectangle {
-                    parent: create
-                    anchors.fill: parent
-                    z: -1
-                    radius: 8
-                    color: create.enabled ? editor.theme.accent : editor.theme.surfaceSunken
-                }
-                Text {
-                    id: createText
-
-                    text: editor.form.busy ? "\u2026" : "Create goal"
-                    textFormat: Text.PlainText
-                    color: create.enabled ? editor.theme.onFill : editor.theme.inkMuted
-                    font: editor.theme.textFont("labelLarge", { weight: Font.Bold })
-                }
+                busy: editor.form.busy
+                text: "Create goal"
+                onClicked: editor.form.submit()
             }
         }
     }

@@ -241,34 +241,14 @@ PageScaffold {
                 color: root.theme.inkSecondary
                 font: root.theme.textFont("bodyMedium")
             }
-            Pressable {
+            ThemedButton {
                 objectName: "noteListEmptyAction"
                 visible: root.emptyActionText.length > 0
                 anchors.horizontalCenter: parent.horizontalCenter
                 theme: root.theme
-                label: root.emptyActionText
-                width: emptyActionCaption.implicitWidth + 32
-                height: 36
-                borderRadius: 18
-                hoverColor: root.theme.surfaceSunken
-                onActivated: root.emptyActionTriggered()
-
-                Rectangle {
-                    width: emptyActionCaption.implicitWidth + 32
-                    height: 36
-                    radius: 18
-                    color: root.theme.accent
-
-                    Text {
-                        id: emptyActionCaption
-
-                        anchors.centerIn: parent
-                        text: root.emptyActionText
-                        textFormat: Text.PlainText
-                        color: root.theme.onFill
-                        font: root.theme.textFont("labelLarge")
-                    }
-                }
+                kind: "filled"
+                text: root.emptyActionText
+                onClicked: root.emptyActionTriggered()
             }
         }
         // Every row carries every key (a header row an empty note's, a note row an empty header's),

@@ -696,54 +696,17 @@ PageScaffold {
                 color: root.theme.inkSecondary
                 font: root.theme.textFont("bodyMedium")
             }
-            Pressable {
-                id: emptyAction
-
+            ThemedButton {
                 objectName: "notesEmptyAction"
                 visible: !root.journal
                 anchors.horizontalCenter: parent.horizontalCenter
                 theme: root.theme
-                label: root.screen.emptyActionLabel
-                width: emptyActionRow.implicitWidth + 32
-                height: 36
-                borderRadius: 18
-                hoverColor: root.theme.surfaceSunken
-                onActivated: root.screen.runEmptyAction()
-
-                readonly property bool primary: root.screen.emptyAction === "add"
-
-                Rectangle {
-                    width: emptyAction.width
-                    height: emptyAction.height
-                    radius: 18
-                    color: emptyAction.primary ? root.theme.accent : "transparent"
-                    border.width: emptyAction.primary ? 0 : 1
-                    border.color: root.theme.border
-
-                    Row {
-                        id: emptyActionRow
-
-                        anchors.centerIn: parent
-                        spacing: 6
-
-                        Text {
-                            anchors.verticalCenter: parent.verticalCenter
-                            text: root.theme.iconText(root.screen.emptyAction === "add" ? 0xE047
-                                                      : root.screen.emptyAction === "clearSearch" ? 0xE568 : 0xE280)
-                            textFormat: Text.PlainText
-                            color: emptyAction.primary ? root.theme.onFill : root.theme.inkSecondary
-                            font.family: root.theme.iconFontFamily
-                            font.pixelSize: 18
-                        }
-                        Text {
-                            anchors.verticalCenter: parent.verticalCenter
-                            text: root.screen.emptyActionLabel
-                            textFormat: Text.PlainText
-                            color: emptyAction.primary ? root.theme.onFill : root.theme.ink
-                            font: root.theme.textFont("labelLarge")
-                        }
-                    }
-                }
+                kind: root.screen.emptyAction === "add" ? "filled" : "outlined"
+                tone: root.screen.emptyAction === "add" ? "plain" : "secondary"
+                glyph: root.theme.iconText(root.screen.emptyAction === "add" ? 0xE047
+                                           : root.screen.emptyAction === "clearSearch" ? 0xE568 : 0xE280)
+                text: root.screen.emptyActionLabel
+                onClicked: root.screen.runEmptyAction()
             }
         }
     }

@@ -1,8 +1,10 @@
 // The main window with the desktop pieces a shell lends it (quit coordinator, quick capture, tray),
 // over the stand-in service: what the tray offers a signed-in user, and what quitting does to the
 // store.
+#include "tests/app/wiring/focus_audit.h"
 #include "tests/app/wiring/stand_in_window.h"
 
+#include "app/desktop/hotkeys/hotkey_bindings.h"
 #include "app/desktop/hotkeys/hotkey_preset.h"
 #include "app/desktop/hotkeys/hotkey_service.h"
 #include "app/desktop/hotkeys/quick_capture_service.h"
@@ -15,6 +17,7 @@
 #include "core/sync/outbox/offline_queue_service.h"
 #include "core/sync/wiring/sync_overrides.h"
 #include "platform/async/detach.h"
+#include "platform/router/router.h"
 #include "platform/sqlite/connection.h"
 #include "tests/app/desktop/hotkeys/hotkey_fakes.h"
 #include "tests/app/desktop/tray/fake_tray_host.h"
@@ -201,6 +204,53 @@ TEST_F(DesktopWiringWindowTest, QuitClosesTheStoreAfterTheQueuedOutboxWrites)
     EXPECT_FALSE(host->iconShown) << "the quit steps disposed the tray";
     EXPECT_EQ(exits, QStringList{QStringLiteral("exit")});
     QCoro::waitFor(quitRun(&quit));
+}
+
+
+// The settings' system-wide shortcut drop-downs (shown once quick capture is lent) work from the
+// keyboard: Space or Enter opens the menu on the current preset, Escape closes it, the arrows move
+// and Enter picks; the keys come back to the drop-down every time.
+TEST_F(DesktopWiringWindowTest, TheShortcutDropDownsOpenMoveAndPickFromTheKeyboard)
+{
+    app.context->window()->resize(1280, 800);
+    app.context->router()->go(QStringLiteral("/settings"));
+    QQuickItem *row = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (row = app.shownItem(QStringLiteral("scratchPadShortcutRow"))) != nullptr; }));
+    EXPECT_TRUE(app.shownItem(QStringLiteral("createTaskShortcutRow")));
+    auto *dropdown = row->findChild<QQuickItem *>(QStringLiteral("hotkeyPresetDropdown"));
+    ASSERT_TRUE(dropdown);
+    QTest::qWait(400);
+    ASSERT_TRUE(testing::tabTo(app, QStringLiteral("hotkeyPresetDropdown")));
+    ASSERT_EQ(testing::focused(app), dropdown) << "the scratch pad's drop-down comes first";
+    const int current = row->property("currentIndex").toInt();
+    const QString currentEntry = QStringLiteral("hotkeyPreset") + QString::number(current);
+    const QString nextEntry = QStringLiteral("hotkeyPreset") + QString::number(current + 1);
+    const auto focusedName = [&] { return testing::auditName(testing::focused(app)); };
+
+    for (const int key : {Qt::Key_Space, Qt::Key_Return}) {
+        SCOPED_TRACE(key == Qt::Key_Space ? "Space" : "Enter");
+        app.press(key);
+        EXPECT_TRUE(waitUntil([&] { return focusedName() == currentEntry; })) << focusedName().toStdString();
+        app.press(Qt::Key_Escape);
+        EXPECT_TRUE(waitUntil([&] { return !app.shownItem(currentEntry); })) << "Escape closes the menu";
+        EXPECT_TRUE(waitUntil([&] { return testing::focused(app) == dropdown; })) << focusedName().toStdString();
+    }
+
+    app.press(Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return focusedName() == currentEntry; }));
+    app.press(Qt::Key_Down);
+    EXPECT_TRUE(waitUntil([&] { return focusedName() == nextEntry; })) << focusedName().toStdString();
+    app.press(Qt::Key_Up);
+    EXPECT_TRUE(waitUntil([&] { return focusedName() == currentEntry; })) << focusedName().toStdString();
+    app.press(Qt::Key_Down);
+    app.press(Qt::Key_Return);
+    EXPECT_TRUE(waitUntil([&] {
+        return app.context->providers().read(hotkeyBindingProvider(HotkeyTarget::scratchPad))
+               == scratchPadHotkeyPresets()[std::size_t(current + 1)];
+    })) << "Enter picks the preset under the keys";
+    EXPECT_TRUE(waitUntil([&] { return row->property("currentIndex").toInt() == current + 1; }));
+    EXPECT_TRUE(waitUntil([&] { return !app.shownItem(nextEntry); })) << "picking closes the menu";
+    EXPECT_EQ(testing::focused(app), dropdown);
 }
 
 } // namespace

@@ -19,11 +19,21 @@ QQuickItem *waitShown(StandInWindow &window, const QString &name)
     return item;
 }
 
+// The picture a logo item draws (LogoPicture's `picture`), or nothing for another kind of item.
+QString logoPictureOf(StandInWindow &window, const QString &name)
+{
+    QQuickItem *logo = waitShown(window, name);
+    return logo ? logo->property("picture").toUrl().toString() : QString();
+}
+
 TEST(FirstTourWindowTest, SignInRegistrationWelcomeAndTodayAtBothWidths)
 {
     StandInWindow window;
     ASSERT_TRUE(window.boot());
     ASSERT_TRUE(waitShown(window, QStringLiteral("loginPage")));
+    // Every screen that shows the application's mark draws the one logo picture of the shared widgets.
+    const QString logoPicture = QStringLiteral("qrc:/qt/qml/Quellory/Ui/Widgets/logo.png");
+    EXPECT_EQ(logoPictureOf(window, QStringLiteral("logoPicture")), logoPicture) << "sign-in";
     for (const int width : {1280, 480})
         saveThemeShots(window, QStringLiteral("tour-sign-in"), width);
 
@@ -32,8 +42,7 @@ TEST(FirstTourWindowTest, SignInRegistrationWelcomeAndTodayAtBothWidths)
     // One logo on every start screen: the application's picture, sharp at the 120 px of sign-in.
     QQuickItem *logo = waitShown(window, QStringLiteral("logo"));
     ASSERT_TRUE(logo);
-    EXPECT_TRUE(logo->property("picture").toUrl().toString().endsWith(QStringLiteral("logo.png")))
-        << "the registration page draws the logo picture";
+    EXPECT_EQ(logo->property("picture").toUrl().toString(), logoPicture) << "registration";
     EXPECT_GE(QImage(QStringLiteral(":/qt/qml/Quellory/Ui/Widgets/logo.png")).width(), 240);
     for (const int width : {1280, 480})
         saveThemeShots(window, QStringLiteral("tour-register"), width);
@@ -43,12 +52,14 @@ TEST(FirstTourWindowTest, SignInRegistrationWelcomeAndTodayAtBothWidths)
     window.context->router()->go(QStringLiteral("/login"));
     ASSERT_TRUE(window.signIn());
     ASSERT_TRUE(waitShown(window, QStringLiteral("welcomeLogo")));
+    EXPECT_EQ(logoPictureOf(window, QStringLiteral("welcomeLogo")), logoPicture) << "welcome";
     for (const int width : {1280, 480})
         saveThemeShots(window, QStringLiteral("tour-welcome"), width);
 
     window.context->window()->resize(1280, 800);
     window.click(waitShown(window, QStringLiteral("lookAroundButton")));
     ASSERT_TRUE(waitUntil([&] { return window.context->shellShown(); }));
+    EXPECT_EQ(logoPictureOf(window, QStringLiteral("sidebarLogo")), logoPicture) << "sidebar";
     for (const int width : {1280, 480})
         saveThemeShots(window, QStringLiteral("tour-today"), width);
 }

@@ -28,7 +28,7 @@ TEST(NotesListWindowTest, AnEmptyAccountShowsNoNotesYetAndAddNoteOpensANewNote)
     EXPECT_EQ(window.textOf("pageHeaderSubtitle"), QStringLiteral("0 notes"));
     QQuickItem *action = window.shownItem(QStringLiteral("notesEmptyAction"));
     ASSERT_TRUE(action);
-    EXPECT_EQ(action->property("label").toString(), QStringLiteral("Add note"));
+    EXPECT_EQ(action->property("text").toString(), QStringLiteral("Add note"));
     EXPECT_FALSE(window.shownItem(QStringLiteral("notesSaveAsFilter"))) << "a plain list has nothing to save";
     EXPECT_FALSE(window.shownItem(QStringLiteral("notesAddNote"))) << "the empty state offers it instead";
     QTest::mouseMove(window.context->window(), QPoint(1200, 780));
@@ -132,7 +132,7 @@ TEST(NotesListWindowTest, PinnedFirstInTheChosenSortAndTheServiceCompletesTheSea
     })) << window.textOf("notesEmptyTitle").toStdString();
     QQuickItem *clear = window.shownItem(QStringLiteral("notesEmptyAction"));
     ASSERT_TRUE(clear);
-    EXPECT_EQ(clear->property("label").toString(), QStringLiteral("Clear search"));
+    EXPECT_EQ(clear->property("text").toString(), QStringLiteral("Clear search"));
     window.click(clear);
     EXPECT_TRUE(waitUntil([&] { return window.rowsInOrder(window.all).size() == 5; }));
     EXPECT_EQ(window.textOf("notesSearchInput"), QString());

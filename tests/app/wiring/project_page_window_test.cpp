@@ -503,6 +503,44 @@ TEST_F(ProjectPageWindowTest, ADraggedBoardCardOutlivesChangesToItsColumnAndTheD
     EXPECT_EQ(QmlWarnings::messages(), QStringList());
 }
 
+// A board card drags from anywhere on it, with no grip to find first: pressed in its middle and
+// moved, it goes to the column it is let go over. A click there still opens the task.
+TEST_F(ProjectPageWindowTest, ABoardCardDragsByItsMiddleAndAClickStillOpensIt)
+{
+    ASSERT_TRUE(openGarden());
+    ASSERT_TRUE(chooseViewOption(QStringLiteral("layout_board")));
+    window.click(window.shownItem(QStringLiteral("projectOptionsScrim")));
+    QQuickWindow *shown = window.context->window();
+    shown->resize(1280, 800);
+    QQuickItem *card = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (card = window.shownItem(QStringLiteral("boardCard_t3"))); }));
+    QTest::qWait(300);
+
+    const QPoint from = StandInWindow::centreOf(card);
+    QQuickItem *soil = window.shownItem(QStringLiteral("boardColumn_soil"));
+    ASSERT_TRUE(soil);
+    const QPoint to = soil->mapToScene(QPointF(soil->width() / 2, soil->height() - 40)).toPoint();
+    QTest::mousePress(shown, Qt::LeftButton, {}, from);
+    for (int step = 1; step <= 10; ++step) {
+        QTest::mouseMove(shown, from + (to - from) * step / 10);
+        QTest::qWait(15);
+    }
+    EXPECT_TRUE(window.shownItem(QStringLiteral("taskDragCard"))) << "the card is carried";
+    QTest::mouseRelease(shown, Qt::LeftButton, {}, to);
+    EXPECT_TRUE(waitUntil(
+        [&] { return stored(QStringLiteral("tasks"), QStringLiteral("t3"), "section_id") == "soil"; }));
+    EXPECT_TRUE(waitUntil([&] { return !window.shownItem(QStringLiteral("taskDragCard")); }));
+    EXPECT_EQ(window.location(), QStringLiteral("/projects/garden")) << "a drag opens nothing";
+
+    QQuickItem *other = window.shownItem(QStringLiteral("boardCard_t1"));
+    ASSERT_TRUE(other);
+    const std::string section = stored(QStringLiteral("tasks"), QStringLiteral("t1"), "section_id");
+    window.click(other);
+    EXPECT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/tasks/t1"); }))
+        << "a click on the card opens its task, not " << window.location().toStdString();
+    EXPECT_EQ(stored(QStringLiteral("tasks"), QStringLiteral("t1"), "section_id"), section) << "and moves nothing";
+}
+
 // A card dropped between two cards of another column shows there at once, whether the service is
 // slow to answer or out of reach; the move and the new order reach the service afterwards, the
 // order after the move.

@@ -5,7 +5,7 @@ import Quellory.Ui.Widgets
 // The application's push button, in one of the theme's three styles: "text", "outlined" or
 // "filled" (the primary action). `tone` recolours a text or outlined label: "secondary" for a quiet
 // action such as Cancel, "destructive" for one that deletes. A busy button is disabled and shows a
-// spinner in place of its label.
+// spinner in place of its label. `glyph` puts an icon-font glyph before the label.
 Button {
     id: button
 
@@ -14,6 +14,8 @@ Button {
     property string tone: "plain"
     property bool busy: false
     property real spinnerSize: 20
+    property string glyph: ""
+    property int glyphSize: 18
 
     // A dialog may bind its theme a moment after it is made; until then the button draws nothing.
     readonly property var buttonStyle: !theme ? blankStyle
@@ -40,15 +42,34 @@ Button {
     Keys.onEnterPressed: button.clicked()
 
     // The label keeps its place while the spinner stands in for it, so the button keeps its width.
-    contentItem: Text {
-        text: button.text
-        textFormat: Text.PlainText
-        horizontalAlignment: Text.AlignHCenter
-        verticalAlignment: Text.AlignVCenter
-        color: button.busy ? "transparent" : button.labelColor
-        opacity: button.enabled || button.busy ? 1 : 0.38
-        font: button.buttonStyle.font
+    contentItem: Item {
+        implicitWidth: labelRow.implicitWidth
+        implicitHeight: labelRow.implicitHeight
 
+        Row {
+            id: labelRow
+
+            anchors.centerIn: parent
+            spacing: 6
+            opacity: button.busy ? 0 : button.enabled ? 1 : 0.38
+
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                visible: button.glyph.length > 0
+                text: button.glyph
+                textFormat: Text.PlainText
+                color: button.labelColor
+                font.family: button.theme ? button.theme.iconFontFamily : ""
+                font.pixelSize: button.glyphSize
+            }
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: button.text
+                textFormat: Text.PlainText
+                color: button.labelColor
+                font: button.buttonStyle.font
+            }
+        }
         AppSpinner {
             objectName: "progressRing"
             anchors.centerIn: parent

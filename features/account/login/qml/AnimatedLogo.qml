@@ -1,8 +1,10 @@
 import QtQuick
 import Quellory.Account.Login
+import Quellory.Ui.Widgets
 
-// The login page's logo: the picture with two painted eyes over it. Where the eyes look, the lid and
-// the squash come from the AppLogoModel; without one the picture stands still with open eyes.
+// The login page's logo: the application's logo picture (LogoPicture, as everywhere else) with two
+// painted eyes over it. Where the eyes look, the lid and the squash come from the AppLogoModel;
+// without one the picture stands still with open eyes.
 Item {
     id: logo
 
@@ -36,29 +38,16 @@ Item {
             yScale: logo.logoModel ? logo.logoModel.scaleY : 1
         }
 
+        // The application's one logo picture; the eyes are painted over it.
+        LogoPicture {
+            objectName: "logoPicture"
+            anchors.fill: parent
+        }
         Canvas {
             id: eyes
 
-            // The picture is drawn into the canvas too: one texture, owned by the canvas.
-            readonly property url picture: Qt.resolvedUrl("logo.png")
-            // Image.Ready once the picture is drawn, like an Image's status.
-            property int status: Image.Loading
-
-            objectName: "logoPicture"
             anchors.fill: parent
             renderStrategy: Canvas.Immediate
-            function pictureArrived() {
-                status = Image.Ready
-                requestPaint()
-            }
-
-            // A picture another canvas loaded already is there at once, without imageLoaded.
-            Component.onCompleted: {
-                loadImage(picture)
-                if (isImageLoaded(picture))
-                    pictureArrived()
-            }
-            onImageLoaded: pictureArrived()
 
             function drawEye(ctx, cx, cy, pupil) {
                 const w = width
@@ -98,8 +87,6 @@ Item {
             onPaint: {
                 const ctx = getContext("2d")
                 ctx.reset()
-                if (isImageLoaded(picture))
-                    ctx.drawImage(picture, 0, 0, width, height)
                 drawEye(ctx, 0.375 * width, 0.518 * height, logo.leftPupil)
                 drawEye(ctx, 0.625 * width, 0.518 * height, logo.rightPupil)
             }

@@ -204,7 +204,6 @@ Rectangle {
             anchors.right: parent.right
             anchors.rightMargin: column.padding
             theme: box.theme
-            destructive: true
             busy: box.form !== null && box.form.deleting
             primaryName: "deleteAccountConfirm"
             primaryLabel: "Delete Account"

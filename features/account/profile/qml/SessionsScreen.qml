@@ -3,6 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Quellory.Account.Profile
 import Quellory.Settings.Kit
+import Quellory.Ui.Controls
 import Quellory.Ui.Layout
 import Quellory.Ui.Theme
 import Quellory.Ui.Widgets
@@ -111,22 +112,13 @@ PageScaffold {
                 font: root.theme.textFont("bodyMedium")
                 color: root.theme.inkSecondary
             }
-            Rectangle {
+            ThemedButton {
                 objectName: "sessionsRetry"
                 anchors.horizontalCenter: parent.horizontalCenter
-                width: retryLabel.implicitWidth + 40
-                height: 40
-                radius: 10
-                color: root.theme.primary
-                Text {
-                    id: retryLabel
-                    anchors.centerIn: parent
-                    text: "Retry"
-                    textFormat: Text.PlainText
-                    font: root.theme.textFont("bodyMedium", { weight: Font.DemiBold })
-                    color: root.theme.onFill
-                }
-                MouseArea { anchors.fill: parent; onClicked: root.model.reload() }
+                theme: root.theme
+                kind: "filled"
+                text: "Retry"
+                onClicked: root.model.reload()
             }
         }
 

@@ -50,36 +50,17 @@ Item {
         }
     }
 
-    component TextButton: Pressable {
+    component TextButton: ThemedButton {
         id: textButton
 
         property bool filled: false
+        property alias label: textButton.text
+
+        signal activated()
 
         theme: root.theme
-        height: 30
-        width: caption.implicitWidth + 24
-        borderRadius: 8
-        hoverColor: textButton.filled ? root.theme.accent : root.theme.hoverOverlay
-
-        Rectangle {
-            width: textButton.width
-            height: textButton.height
-            radius: 8
-            visible: textButton.filled
-            color: root.theme.accent
-        }
-        Text {
-            id: caption
-
-            width: textButton.width
-            height: textButton.height
-            horizontalAlignment: Text.AlignHCenter
-            verticalAlignment: Text.AlignVCenter
-            text: textButton.label
-            textFormat: Text.PlainText
-            font: root.theme.textFont("labelLarge")
-            color: textButton.filled ? root.theme.onFill : root.theme.accent
-        }
+        kind: textButton.filled ? "filled" : "text"
+        onClicked: textButton.activated()
     }
 
     component EmptyLine: Text {

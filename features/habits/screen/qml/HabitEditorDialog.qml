@@ -366,6 +366,8 @@ Rectangle {
                         border.color: dialog.theme ? dialog.theme.border : "grey"
                         Accessible.name: dayButton.modelData.name
                         Accessible.role: Accessible.Button
+                        Accessible.checkable: true
+                        Accessible.checked: dayButton.chosen
 
                         Text {
                             anchors.centerIn: parent

@@ -1,8 +1,8 @@
 import QtQuick
 import Quellory.Ui.Controls
 
-// A text button of the knowledge and Looking Back pages: filled in `tint`, outlined, or bare text,
-// with an optional leading glyph.
+// A text button of the knowledge and Looking Back pages: filled in the theme's filled-button colour,
+// or outlined or bare text in `tint`, with an optional leading glyph.
 Pressable {
     id: root
 
@@ -21,7 +21,7 @@ Pressable {
         implicitWidth: row.implicitWidth + 28
         implicitHeight: 36
         radius: 10
-        color: root.variant === "filled" ? root.tint : "transparent"
+        color: root.variant === "filled" ? root.theme.filledButton.background : "transparent"
         border.width: root.variant === "outlined" ? 1 : 0
         border.color: root.theme.border
 

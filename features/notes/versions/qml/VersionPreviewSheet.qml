@@ -319,74 +319,22 @@ FocusScope {
             width: parent.width
             height: restore.height + 32
 
-            Pressable {
+            ThemedButton {
                 id: restore
 
                 objectName: "versionRestoreButton"
                 x: 16
                 y: 16
                 width: parent.width - 32
-                height: 44
+                implicitHeight: 44
                 enabled: sheet.ready && !sheet.model.restoring
+                busy: sheet.ready && sheet.model.restoring
                 theme: sheet.theme
-                label: sheet.ready ? sheet.model.restoreAccessibleName : ""
-                borderRadius: 10
-                onActivated: sheet.model.restore()
-
-                Rectangle {
-                    width: restore.width
-                    height: restore.height
-                    radius: 10
-                    color: sheet.theme ? sheet.theme.accent : "blue"
-                    opacity: restore.enabled ? 1 : 0.6
-
-                    Row {
-                        anchors.centerIn: parent
-                        spacing: 8
-
-                        Text {
-                            textFormat: Text.PlainText
-                            anchors.verticalCenter: parent.verticalCenter
-                            visible: sheet.ready && !sheet.model.restoring
-                            text: sheet.theme ? sheet.theme.iconText(0xF102) : ""
-                            font.family: sheet.theme ? sheet.theme.iconFontFamily : ""
-                            font.pixelSize: 18
-                            color: sheet.theme ? sheet.theme.onFill : "white"
-                        }
-                        // The spinner while the restore runs.
-                        Rectangle {
-                            anchors.verticalCenter: parent.verticalCenter
-                            visible: sheet.ready && sheet.model.restoring
-                            width: 18
-                            height: 18
-                            radius: 9
-                            color: "transparent"
-                            border.width: 2
-                            border.color: sheet.theme ? sheet.theme.onFill : "white"
-
-                            Rectangle {
-                                width: 6
-                                height: 6
-                                color: sheet.theme ? sheet.theme.accent : "blue"
-                            }
-                            RotationAnimator on rotation {
-                                running: sheet.ready && sheet.model.restoring
-                                from: 0
-                                to: 360
-                                duration: 900
-                                loops: Animation.Infinite
-                            }
-                        }
-                        Text {
-                            objectName: "versionRestoreLabel"
-                            anchors.verticalCenter: parent.verticalCenter
-                            text: sheet.ready ? sheet.model.restoreText : ""
-                            textFormat: Text.PlainText
-                            color: sheet.theme ? sheet.theme.onFill : "white"
-                            font: sheet.theme ? sheet.theme.textFont("labelLarge", { weight: Font.Medium }) : Qt.font({})
-                        }
-                    }
-                }
+                kind: "filled"
+                glyph: sheet.theme ? sheet.theme.iconText(0xF102) : ""
+                text: sheet.ready ? sheet.model.restoreText : ""
+                Accessible.name: sheet.ready ? sheet.model.restoreAccessibleName : ""
+                onClicked: sheet.model.restore()
             }
         }
     }

@@ -394,9 +394,6 @@ Rectangle {
             }
             opacity: !card.done && root.page.drag.draggedId === card.taskId && card.taskId !== "" ? 0.4 : 1
 
-            HoverHandler {
-                id: cardHover
-            }
             TaskRow {
                 id: cardRow
 
@@ -405,17 +402,25 @@ Rectangle {
                 row: card.controller
                 theme: root.theme
                 rowHeight: 32
+                // A press and move anywhere on an open card drags it; a click still opens it.
+                dragsFromRow: !card.done
+                onRowPointerPressed: at => cardDrag.rowPressed(at)
+                onRowPointerMoved: at => cardDrag.rowMoved(at)
+                onRowPointerReleased: at => cardDrag.rowReleased(at)
+                onRowPointerCanceled: cardDrag.rowCanceled()
             }
             TaskDragHandle {
+                id: cardDrag
+
                 visible: !card.done
-                x: 2
-                height: card.height
+                anchors.fill: parent
+                wholeRow: true
+                rowDragEnabled: !(card.controller?.renaming ?? false)
                 drag: root.page.drag
                 theme: root.theme
                 taskId: card.taskId
                 title: card.controller ? card.controller.title : ""
                 rowItem: card
-                shown: cardHover.hovered
             }
             TaskDropSlots {
                 visible: !card.done

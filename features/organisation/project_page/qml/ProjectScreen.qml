@@ -748,37 +748,15 @@ PageScaffold {
         onActivated: root.page.selection.selectAll()
     }
 
-    // A labelled button: the accent fill for the main action, else a quiet outline.
-    component TextButton: Rectangle {
+    // A labelled button: the filled primary button for the main action, else a quiet outline.
+    component TextButton: ThemedButton {
         id: button
 
-        property string text
         property bool primary: true
 
-        signal clicked()
-
-        width: buttonLabel.implicitWidth + 28
-        height: 32
-        radius: 8
-        color: button.primary ? root.theme.accent : "transparent"
-        border.width: button.primary ? 0 : 1
-        border.color: root.theme.border
-        Accessible.role: Accessible.Button
-        Accessible.name: button.text
-
-        Text {
-            id: buttonLabel
-
-            anchors.centerIn: parent
-            text: button.text
-            textFormat: Text.PlainText
-            color: button.primary ? root.theme.background : root.theme.ink
-            font: root.theme.textFont("labelLarge")
-        }
-        MouseArea {
-            anchors.fill: parent
-            onClicked: button.clicked()
-        }
+        theme: root.theme
+        kind: button.primary ? "filled" : "outlined"
+        tone: button.primary ? "plain" : "secondary"
     }
 
     MouseArea {

@@ -227,22 +227,12 @@ Rectangle {
                                 font: shown.theme.textFont("labelLarge")
                             }
                         }
-                        Button {
+                        ThemedButton {
                             objectName: "customizeOrganizationSave"
-                            Accessible.name: "Save"
+                            theme: shown.theme
+                            kind: "filled"
+                            text: "Save"
                             onClicked: shown.form.save()
-                            contentItem: Text {
-                                horizontalAlignment: Text.AlignHCenter
-                                verticalAlignment: Text.AlignVCenter
-                                text: "Save"
-                                textFormat: Text.PlainText
-                                color: shown.theme.onFill
-                                font: shown.theme.textFont("labelLarge")
-                            }
-                            background: Rectangle {
-                                radius: 8
-                                color: shown.theme.strongFill
-                            }
                         }
                     }
                 }

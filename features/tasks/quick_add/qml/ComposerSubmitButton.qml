@@ -25,7 +25,7 @@ Pressable {
         width: button.width
         height: button.height
         radius: 6
-        color: button.live ? button.theme.accentFixed : Qt.alpha(button.theme.ink, 0.05)
+        color: button.live ? button.theme.filledButton.background : Qt.alpha(button.theme.ink, 0.05)
     }
     Text {
         id: caption

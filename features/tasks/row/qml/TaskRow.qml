@@ -20,6 +20,15 @@ FocusScope {
     property real flash: 0
     readonly property bool focusableListRow: true
     property real entrance: (root.row?.entered ?? false) ? 1 : 0
+    // The whole row is a drag source (a board card): the press area reports the pointer from the
+    // press to the release in window coordinates, and a press that moved 4 px or more is a drag,
+    // not a click.
+    property bool dragsFromRow: false
+
+    signal rowPointerPressed(point at)
+    signal rowPointerMoved(point at)
+    signal rowPointerReleased(point at)
+    signal rowPointerCanceled()
 
     Behavior on entrance {
         enabled: (root.row?.entranceAnimated ?? false)
@@ -143,17 +152,52 @@ FocusScope {
     }
 
     MouseArea {
+        id: rowArea
+
+        property point pressedAt
+        property bool dragged: false
+
         objectName: "rowArea"
         anchors.fill: parent
         acceptedButtons: Qt.LeftButton | Qt.RightButton
-        onPressed: mouse => { if (root.row) root.row.pressed = mouse.button === Qt.LeftButton }
-        onReleased: { if (root.row) root.row.pressed = false }
-        onCanceled: { if (root.row) root.row.pressed = false }
+        // While the row drags, the list around it must not take the pointer.
+        preventStealing: root.dragsFromRow
+        onPressed: mouse => {
+            if (root.row) root.row.pressed = mouse.button === Qt.LeftButton
+            rowArea.dragged = false
+            rowArea.pressedAt = mapToItem(null, mouse.x, mouse.y)
+            if (root.dragsFromRow && mouse.button === Qt.LeftButton)
+                root.rowPointerPressed(rowArea.pressedAt)
+        }
+        onPositionChanged: mouse => {
+            if (!root.dragsFromRow || !(mouse.buttons & Qt.LeftButton))
+                return
+            const at = mapToItem(null, mouse.x, mouse.y)
+            if (!rowArea.dragged && Math.abs(at.x - rowArea.pressedAt.x) + Math.abs(at.y - rowArea.pressedAt.y) >= 4) {
+                rowArea.dragged = true
+                if (root.row) root.row.pressed = false
+            }
+            root.rowPointerMoved(at)
+        }
+        onReleased: mouse => {
+            if (root.row) root.row.pressed = false
+            if (root.dragsFromRow && mouse.button === Qt.LeftButton)
+                root.rowPointerReleased(mapToItem(null, mouse.x, mouse.y))
+        }
+        onCanceled: {
+            if (root.row) root.row.pressed = false
+            if (root.dragsFromRow)
+                root.rowPointerCanceled()
+        }
         onPressAndHold: mouse => {
+            if (rowArea.dragged)
+                return
             if (mouse.button === Qt.LeftButton && root.row?.longPress(root.anchorOf(hoverButtons.moreButton)))
                 if (root.row) root.row.pressed = false
         }
         onClicked: mouse => {
+            if (rowArea.dragged)
+                return
             root.forceActiveFocus()
             if (mouse.button === Qt.LeftButton)
                 root.row?.tap()

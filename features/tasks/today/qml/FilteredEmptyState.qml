@@ -20,7 +20,7 @@ EmptyStateView {
         EmptyStateButton {
             objectName: "emptyStateClearFilters"
             theme: root.theme
-            icon: root.actionIcon
+            glyph: root.actionIcon
             text: "Clear filters"
             onActivated: root.clearFilters()
         }

@@ -21,7 +21,7 @@ EmptyStateView {
         EmptyStateButton {
             objectName: "emptyStateAddTask"
             theme: root.theme
-            icon: root.actionIcon
+            glyph: root.actionIcon
             text: "Add task"
             onActivated: root.addTask()
         }

@@ -44,35 +44,11 @@ Item {
         }
     }
 
-    component NewTagButton: Pressable {
-        id: newTag
-
+    component NewTagButton: ThemedButton {
         theme: root.theme
-        width: newTagCaption.implicitWidth + 24
-        height: 32
-        borderRadius: 8
-        hoverColor: root.theme.accent
-        label: root.screen.label("newTag")
-        onActivated: root.screen.newTag()
-
-        Rectangle {
-            width: newTag.width
-            height: newTag.height
-            radius: 8
-            color: root.theme.accent
-        }
-        Text {
-            id: newTagCaption
-
-            width: newTag.width
-            height: newTag.height
-            horizontalAlignment: Text.AlignHCenter
-            verticalAlignment: Text.AlignVCenter
-            text: root.screen.label("newTag")
-            textFormat: Text.PlainText
-            color: root.theme.onFill
-            font: root.theme.textFont("labelLarge")
-        }
+        kind: "filled"
+        text: root.screen.label("newTag")
+        onClicked: root.screen.newTag()
     }
 
     component TagList: Column {
