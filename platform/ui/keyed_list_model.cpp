@@ -296,6 +296,9 @@ void KeyedListModel::updateValue(const QString &key, int role, const QVariant &v
 void KeyedListModel::updateRow(int row, KeyedItem item)
 {
     auto &current = m_items[std::size_t(row)];
+    // Values shared with the row's own (a caller republishing an item it kept) compare at once.
+    if (current.values == item.values)
+        return;
     QList<int> changed;
     for (auto it = item.values.cbegin(); it != item.values.cend(); ++it) {
         if (valueOf(current, it.key()) != it.value())

@@ -103,18 +103,19 @@ void sortOverdue(std::vector<TaskRef> &tasks)
         tasks[i] = std::move(keyed[i].second);
 }
 
-TaskSorting todaySorting()
+// The indexed open tasks due before today (or through today), without those of archived projects,
+// put in order by `sort`; rebuilt at local midnight.
+std::vector<TaskRef> dueFromIndex(Ref &ref, bool throughToday, void (*sort)(std::vector<TaskRef> &, QDate))
 {
-    return {[](std::vector<TaskRef> &tasks, const TaskFilterInputs &in) { sortForToday(tasks, in.today); },
-            [](const TaskRef &a, const TaskRef &b, const TaskFilterInputs &in) {
-                return todayOrder(in.today)(a, b);
-            }};
-}
-
-TaskSorting overdueSorting()
-{
-    return {[](std::vector<TaskRef> &tasks, const TaskFilterInputs &) { sortOverdue(tasks); },
-            [](const TaskRef &a, const TaskRef &b, const TaskFilterInputs &) { return overdueOrder(a, b); }};
+    ref.watch(todayAnchorProvider);
+    const QDate today = currentDay();
+    const QSet<QString> archived = ref.watch(archivedProjectIdsProvider);
+    std::vector<TaskRef> tasks = ref.watch(openTaskIndexProvider).index->dueBefore(today, throughToday);
+    std::erase_if(tasks, [&archived](const TaskRef &task) {
+        return task->projectId && archived.contains(*task->projectId);
+    });
+    sort(tasks, today);
+    return tasks;
 }
 
 // The selection in the list's order, for a caller that groups it itself.
@@ -378,17 +379,26 @@ const ProviderFamily<ProjectSectionIds, QString>
     projectSectionIdsProvider(QStringLiteral("projectSectionIdsProvider"),
                               [](Ref &ref, const QString &projectId) { return watchProjectSectionIds(ref, projectId); });
 
+const Provider<FiledOpenTasks> openTaskIndexProvider(
+    QStringLiteral("openTaskIndexProvider"),
+    [](Ref &ref) {
+        struct Kept {
+            std::shared_ptr<OpenTaskIndex> index = std::make_shared<OpenTaskIndex>();
+            quint64 serial = 0;
+        };
+        const auto kept = ref.kept<Kept>();
+        if (kept->index->bringTo(ref.watch(taskListSnapshotProvider)))
+            ++kept->serial;
+        return FiledOpenTasks{kept->index, kept->serial};
+    },
+    KeepAlive::yes);
+
 const Provider<TaskListSelection> todayTasksProvider(QStringLiteral("todayTasksProvider"), [](Ref &ref) {
-    return TaskListSelection{selectOpenTasks(
-        ref,
-        [](const TaskRef &task, const TaskFilterInputs &in) { return isDueTodayOrOverdue(task, in.today); },
-        kDated, todaySorting())};
+    return TaskListSelection{dueFromIndex(ref, true, sortForToday)};
 });
 
 const Provider<TaskListSelection> overdueTasksProvider(QStringLiteral("overdueTasksProvider"), [](Ref &ref) {
-    return TaskListSelection{selectOpenTasks(
-        ref, [](const TaskRef &task, const TaskFilterInputs &in) { return isOverdue(task, in.today); },
-        kDated, overdueSorting())};
+    return TaskListSelection{dueFromIndex(ref, false, [](std::vector<TaskRef> &tasks, QDate) { sortOverdue(tasks); })};
 });
 
 const Provider<TaskListSelection> tomorrowTasksProvider(QStringLiteral("tomorrowTasksProvider"), [](Ref &ref) {
@@ -413,9 +423,9 @@ const Provider<TaskListSelection> somedayTasksProvider(QStringLiteral("somedayTa
 });
 
 const Provider<TaskListSelection> inboxTasksProvider(QStringLiteral("inboxTasksProvider"), [](Ref &ref) {
-    return openList(
-        ref, [](const TaskRef &task, const TaskFilterInputs &) { return !task->areaId && !task->projectId; },
-        kTopLevel);
+    std::vector<TaskRef> tasks = ref.watch(openTaskIndexProvider).index->inbox();
+    std::ranges::sort(tasks, compareTaskRefsByPosition);
+    return TaskListSelection{std::move(tasks)};
 });
 
 const ProviderFamily<TaskListSelection, QString>

@@ -5,6 +5,7 @@
 
 #include "core/model/selections.h"
 #include "core/store/collections/collection_providers.h"
+#include "features/tasks/lists/open_task_index.h"
 #include "features/tasks/lists/task_days.h"
 #include "platform/providers/providers.h"
 
@@ -104,12 +105,23 @@ extern const Provider<QDate> todayAnchorProvider;
 extern const Provider<QSet<QString>> archivedProjectIdsProvider;
 extern const ProviderFamily<ProjectSectionIds, QString> projectSectionIdsProvider;
 
+// The open tasks filed by day and by place, kept with the task list for the life of the container.
+// Equal while the index answers alike; the index itself is brought to each new list in place.
+struct FiledOpenTasks {
+    std::shared_ptr<const OpenTaskIndex> index;
+    quint64 serial = 0;
+
+    bool operator==(const FiledOpenTasks &other) const { return index == other.index && serial == other.serial; }
+};
+extern const Provider<FiledOpenTasks> openTaskIndexProvider;
+
+// Read from openTaskIndexProvider.
 extern const Provider<TaskListSelection> todayTasksProvider;
 extern const Provider<TaskListSelection> overdueTasksProvider;
 extern const Provider<TaskListSelection> tomorrowTasksProvider;
 extern const Provider<TasksByDay> next7DaysTasksByDateProvider;
 extern const Provider<TaskListSelection> somedayTasksProvider;
-extern const Provider<TaskListSelection> inboxTasksProvider;
+extern const Provider<TaskListSelection> inboxTasksProvider; // read from openTaskIndexProvider
 // Open top-level tasks filed directly in the area (its identifier, no project), by position.
 extern const ProviderFamily<TaskListSelection, QString> areaTasksProvider;
 extern const ProviderFamily<TaskListSelection, QString> projectTasksProvider;

@@ -302,6 +302,7 @@ void TodayScreenModel::rebuild()
     }
     rebuildCalendar();
     // Publishes now, and so meets the publish a section asked for in this turn.
+    m_groupsStale = true;
     m_publishOnce.request();
     m_publishOnce.flush();
     emit changed();
@@ -507,15 +508,20 @@ WeatherLabelModel *TodayScreenModel::dayWeather(QDate day)
 
 void TodayScreenModel::publishItems()
 {
-    const auto preferences = m_container.read(listPreferencesProvider);
-    const auto isCollapsed = [&](const QString &key) {
-        const auto found = preferences.find(key);
-        return !key.isEmpty() && found != preferences.end() && found->second.toBool();
-    };
-    std::vector<KeyedItem> items;
+    // A section that came or went leaves the groups as they were listed.
+    const bool listing = m_groupsStale;
+    if (listing)
+        listGroups();
+    publishList();
+    if (listing)
+        m_rowHost->endPass();
+}
+
+void TodayScreenModel::listGroups()
+{
+    m_groupsStale = false;
+    m_groupItems.clear();
     std::vector<DragListGroup> dragGroups;
-    m_listedDaySections = {};
-    updateEmptyState();
     m_rowHost->beginPass();
     const QDate screenDay = listDay();
     const auto keepRow = [&](const TaskRef &task, bool completedList, QDate day) {
@@ -541,8 +547,110 @@ void TodayScreenModel::publishItems()
             {QStringLiteral("shortDate"), overdue ? QString() : shortDateText(column.day)},
             {QStringLiteral("countLabel"), itemCountLabel(int(column.tasks.size()))}};
     }
+    // The list layout's groups; the items around them are publishList's.
+    if (m_bodyState == u"data" && m_view.layout == TaskViewMode::list)
+        appendGroupItems(dragGroups);
+    m_drag->setGroups(std::move(dragGroups));
+    m_selection->setOrderedIds(m_view.selectionOrder);
+    m_selection->setOrderedNoteIds(m_view.noteSelectionOrder);
+}
+
+void TodayScreenModel::appendGroupItems(std::vector<DragListGroup> &dragGroups)
+{
+    const auto preferences = m_container.read(listPreferencesProvider);
+    const auto isCollapsed = [&](const QString &key) {
+        const auto found = preferences.find(key);
+        return !key.isEmpty() && found != preferences.end() && found->second.toBool();
+    };
+    std::vector<KeyedItem> &items = m_groupItems;
+    const QDate screenDay = listDay();
+    for (const auto &group : m_view.groups) {
+        // The Habits group draws its own header and rows, keyed by habit.
+        if (group.kind == TodayGroupKind::habits) {
+            items.push_back({QStringLiteral("habits"), {{KindRole, QStringLiteral("habits")}}});
+            continue;
+        }
+        // The Completed screen has one completed group per day.
+        const QString groupKey = QStringLiteral("group:") + QString::number(int(group.kind)) +
+                                 (group.completionDay.isValid() ? u':' + group.completionDay.toString(Qt::ISODate)
+                                                                : QString());
+        if (group.kind == TodayGroupKind::completed && group.collapsible)
+            items.push_back({QStringLiteral("gap:completed"), {{KindRole, QStringLiteral("gap")}}});
+        const bool groupCollapsed = group.collapsible && isCollapsed(group.collapseKey);
+        if (group.kind == TodayGroupKind::day) {
+            items.push_back(
+                {QStringLiteral("day:") + group.day.toString(Qt::ISODate),
+                 {{KindRole, QStringLiteral("dayHeader")},
+                  {TitleRole, group.title},
+                  {CountRole, group.count},
+                  {DateRole, shortDateText(group.day)},
+                  {WeatherRole, QVariant::fromValue(static_cast<QObject *>(dayWeather(group.day)))}}});
+            if (DayEventsSection *events = dayEvents(group.day); events->shown())
+                items.push_back({QStringLiteral("events:") + group.day.toString(Qt::ISODate),
+                                 {{KindRole, QStringLiteral("events")},
+                                  {DayEventsRole, QVariant::fromValue(static_cast<QObject *>(events))}}});
+        } else if (group.headed)
+            items.push_back({groupKey,
+                             {{KindRole, group.kind == TodayGroupKind::notes ? QStringLiteral("notesHeader")
+                                                                             : QStringLiteral("header")},
+                              {TitleRole, group.title},
+                              {CountRole, group.count},
+                              {CollapsibleRole, group.collapsible},
+                              {CollapsedRole, groupCollapsed},
+                              {DotRole, group.accentDot},
+                              {GroupRole, group.collapseKey}}});
+        if (groupCollapsed)
+            continue;
+        int index = group.firstIndex;
+        int stagger = group.firstStagger.value_or(group.firstIndex);
+        const std::set<QString> pendingNotes =
+            group.notes.empty() ? std::set<QString>{}
+                                : m_container.read(pendingEntityIdsProvider(QStringLiteral("notes")));
+        for (const auto &note : group.notes)
+            items.push_back({QStringLiteral("note:") + note->id,
+                             {{KindRole, QStringLiteral("noteRow")},
+                              {TitleRole, mentionTokensToPlainText(noteDisplayTitle(*note))},
+                              {NoteIdRole, note->id},
+                              {PendingSyncRole, pendingNotes.contains(note->id)},
+                              {PinnedRole, note->isPinned},
+                              {IndexRole, index++},
+                              {EntryDelayRole, entryDelayMs(stagger)},
+                              {StaggerRole, stagger++}}});
+        // Open tasks reorder within their group; completed ones stay where they are.
+        const QString listKey = group.completed ? QString() : groupKey + group.day.toString(Qt::ISODate);
+        if (!listKey.isEmpty())
+            dragGroups.push_back({listKey, {}});
+        // The rows are listed only: each is made when the view draws it (see the row role's source).
+        const bool completedList = group.completed || group.completionDay.isValid();
+        TaskRowListContext context;
+        if (group.completionDay.isValid())
+            context.completionDay = group.completionDay;
+        else
+            context = rowContext(completedList, group.day.isValid() ? group.day : screenDay);
+        int listIndex = 0;
+        for (const auto &task : group.tasks) {
+            m_rowHost->listRow(task, completedList, context);
+            if (!listKey.isEmpty())
+                dragGroups.back().tasks.push_back(task);
+            items.push_back({task->id,
+                             {{KindRole, QStringLiteral("row")},
+                              {IndexRole, index++},
+                              {EntryDelayRole, entryDelayMs(stagger)},
+                              {StaggerRole, stagger++},
+                              {ListKeyRole, listKey},
+                              {ListIndexRole, listIndex++}}});
+        }
+    }
+}
+
+void TodayScreenModel::publishList()
+{
+    std::vector<KeyedItem> items;
+    m_listedDaySections = {};
+    updateEmptyState();
     // The list layout's items, top first. Drag auto-scroll and drop slots come with drag and drop.
     if (m_bodyState == u"data" && m_view.layout == TaskViewMode::list) {
+        items.reserve(m_groupItems.size() + m_daySectionItems.size() + 8);
         appendDaySections(items);
         for (const auto &section : m_daySectionItems)
             items.push_back(section);
@@ -554,93 +662,14 @@ void TodayScreenModel::publishItems()
             addFooter();
         if (m_view.status.kind != TodayStatusKind::none)
             items.push_back({QStringLiteral("status"), {{KindRole, QStringLiteral("status")}}});
-        for (const auto &group : m_view.groups) {
-            // The Habits group draws its own header and rows, keyed by habit.
-            if (group.kind == TodayGroupKind::habits) {
-                items.push_back({QStringLiteral("habits"), {{KindRole, QStringLiteral("habits")}}});
-                continue;
-            }
-            // The Completed screen has one completed group per day.
-            const QString groupKey = QStringLiteral("group:") + QString::number(int(group.kind)) +
-                                     (group.completionDay.isValid() ? u':' + group.completionDay.toString(Qt::ISODate)
-                                                                    : QString());
-            if (group.kind == TodayGroupKind::completed && group.collapsible)
-                items.push_back({QStringLiteral("gap:completed"), {{KindRole, QStringLiteral("gap")}}});
-            const bool groupCollapsed = group.collapsible && isCollapsed(group.collapseKey);
-            if (group.kind == TodayGroupKind::day) {
-                items.push_back(
-                    {QStringLiteral("day:") + group.day.toString(Qt::ISODate),
-                     {{KindRole, QStringLiteral("dayHeader")},
-                      {TitleRole, group.title},
-                      {CountRole, group.count},
-                      {DateRole, shortDateText(group.day)},
-                      {WeatherRole, QVariant::fromValue(static_cast<QObject *>(dayWeather(group.day)))}}});
-                if (DayEventsSection *events = dayEvents(group.day); events->shown())
-                    items.push_back({QStringLiteral("events:") + group.day.toString(Qt::ISODate),
-                                     {{KindRole, QStringLiteral("events")},
-                                      {DayEventsRole, QVariant::fromValue(static_cast<QObject *>(events))}}});
-            } else if (group.headed)
-                items.push_back({groupKey,
-                                 {{KindRole, group.kind == TodayGroupKind::notes ? QStringLiteral("notesHeader")
-                                                                                 : QStringLiteral("header")},
-                                  {TitleRole, group.title},
-                                  {CountRole, group.count},
-                                  {CollapsibleRole, group.collapsible},
-                                  {CollapsedRole, groupCollapsed},
-                                  {DotRole, group.accentDot},
-                                  {GroupRole, group.collapseKey}}});
-            if (groupCollapsed)
-                continue;
-            int index = group.firstIndex;
-            int stagger = group.firstStagger.value_or(group.firstIndex);
-            const std::set<QString> pendingNotes =
-                group.notes.empty() ? std::set<QString>{}
-                                    : m_container.read(pendingEntityIdsProvider(QStringLiteral("notes")));
-            for (const auto &note : group.notes)
-                items.push_back({QStringLiteral("note:") + note->id,
-                                 {{KindRole, QStringLiteral("noteRow")},
-                                  {TitleRole, mentionTokensToPlainText(noteDisplayTitle(*note))},
-                                  {NoteIdRole, note->id},
-                                  {PendingSyncRole, pendingNotes.contains(note->id)},
-                                  {PinnedRole, note->isPinned},
-                                  {IndexRole, index++},
-                                  {EntryDelayRole, entryDelayMs(stagger)},
-                                  {StaggerRole, stagger++}}});
-            // Open tasks reorder within their group; completed ones stay where they are.
-            const QString listKey = group.completed ? QString() : groupKey + group.day.toString(Qt::ISODate);
-            if (!listKey.isEmpty())
-                dragGroups.push_back({listKey, {}});
-            // The rows are listed only: each is made when the view draws it (see the row role's source).
-            const bool completedList = group.completed || group.completionDay.isValid();
-            TaskRowListContext context;
-            if (group.completionDay.isValid())
-                context.completionDay = group.completionDay;
-            else
-                context = rowContext(completedList, group.day.isValid() ? group.day : screenDay);
-            int listIndex = 0;
-            for (const auto &task : group.tasks) {
-                m_rowHost->listRow(task, completedList, context);
-                if (!listKey.isEmpty())
-                    dragGroups.back().tasks.push_back(task);
-                items.push_back({task->id,
-                                 {{KindRole, QStringLiteral("row")},
-                                  {IndexRole, index++},
-                                  {EntryDelayRole, entryDelayMs(stagger)},
-                                  {StaggerRole, stagger++},
-                                  {ListKeyRole, listKey},
-                                  {ListIndexRole, listIndex++}}});
-            }
-        }
+        // Copies share their values with the listed rows: an unchanged row costs no comparison.
+        items.insert(items.end(), m_groupItems.begin(), m_groupItems.end());
         if (!m_view.status.afterFooter)
             addFooter();
         if (m_view.bottomSpacer)
             items.push_back({QStringLiteral("spacer"), {{KindRole, QStringLiteral("spacer")}}});
     }
-    m_drag->setGroups(std::move(dragGroups));
-    m_selection->setOrderedIds(m_view.selectionOrder);
-    m_selection->setOrderedNoteIds(m_view.noteSelectionOrder);
     m_items.setItems(std::move(items));
-    m_rowHost->endPass();
 }
 
 TodayScreenModel::ListedDaySections TodayScreenModel::daySectionsToList()

@@ -35,6 +35,7 @@ class MoveToTodayAction;
 class WeatherLabelModel;
 class MultiSelectScaffold;
 class TaskListDragController;
+struct DragListGroup;
 
 // Opens the quick-add composer for a task; the day is the new task's default due day (none: no
 // date), and `at` its due time (a calendar slot's; none: the day alone). Unbound it does nothing;
@@ -339,7 +340,13 @@ signals:
 private:
     void rebuild();
     void showLoadingSkeleton(bool shown);
+    // Lists the groups again when a rebuild made them stale, then publishes the list around them.
     void publishItems();
+    // The rows of this pass (list, board) and the list layout's group items, kept for publishList.
+    void listGroups();
+    void appendGroupItems(std::vector<DragListGroup> &dragGroups);
+    // The list's items: the day sections, the status item and footer around the listed groups.
+    void publishList();
     void updateEmptyState();
     // What a row of a list shows from the list itself; `listDay` is the list's day, if any.
     TaskRowListContext rowContext(bool completedList, QDate listDay) const;
@@ -405,6 +412,9 @@ private:
     TaskSortOption m_sort = TaskSortOption::priority;
     TaskPriorityFilter m_filter = TaskPriorityFilter::all;
     std::vector<KeyedItem> m_daySectionItems;
+    // The group headers and rows as last listed; a rebuild makes them stale.
+    std::vector<KeyedItem> m_groupItems;
+    bool m_groupsStale = true;
     ListedDaySections m_listedDaySections;
     DayScreenKind m_kind;
     std::unique_ptr<TodaySectionsModel> m_sections;

@@ -345,6 +345,91 @@ TEST_F(TaskListProvidersTest, KeptListsEndAsListsMadeAfreshAfterChangesOfAnySize
     }
 }
 
+// Today's, Overdue's and the Inbox's lists come from the open-task index, brought along with each
+// change of the store; after every change they must hold what a filter over all the tasks picks.
+TEST_F(TaskListProvidersTest, IndexedListsAnswerAsAFilterOverEveryTaskAfterEachStoreChange)
+{
+    DecodedList<Task> tasks = {
+        makeTask("overdue", [](Task &t) { due(kToday.addDays(-3))(t); t.sortOrder = 4; }),
+        makeTask("today", [](Task &t) { due(kToday)(t); t.sortOrder = 2; }),
+        makeTask("later", due(kToday.addDays(5))),
+        makeTask("undated"),
+        makeTask("filed", [](Task &t) { t.projectId = QStringLiteral("live"); due(kToday)(t); }),
+        makeTask("archived", [](Task &t) { t.projectId = QStringLiteral("archived"); due(kToday)(t); }),
+        makeTask("sub", [](Task &t) { t.parentId = QStringLiteral("undated"); due(kToday.addDays(-1))(t); }),
+    };
+    setTasks(tasks);
+    auto keepToday = m_container.watch(todayTasksProvider);
+    auto keepOverdue = m_container.watch(overdueTasksProvider);
+    auto keepInbox = m_container.watch(inboxTasksProvider);
+
+    const auto picked = [&tasks](const std::function<bool(const TaskRef &)> &keep, const TaskOrder &order) {
+        TaskListSelection selection;
+        std::ranges::copy_if(tasks, std::back_inserter(selection.tasks), keep);
+        std::ranges::stable_sort(selection.tasks, order);
+        return idsOf(selection).join(' ').toStdString();
+    };
+    const auto listed = [this](const Provider<TaskListSelection> &list) {
+        return idsOf(m_container.read(list)).join(' ').toStdString();
+    };
+    const auto notArchived = [](const TaskRef &task) { return task->projectId != QStringLiteral("archived"); };
+    const auto index = [&tasks](const char *id) {
+        return std::size_t(std::ranges::find_if(tasks, [id](const TaskRef &t) { return t->id == QLatin1String(id); }) -
+                           tasks.begin());
+    };
+    const auto edit = [&](const char *id, std::function<void(Task &)> change) {
+        Task edited = *tasks[index(id)];
+        change(edited);
+        tasks[index(id)] = std::make_shared<const Task>(std::move(edited));
+    };
+    struct Change {
+        const char *name;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"added due today", [&] { tasks.push_back(makeTask("added", due(kToday))); }},
+        {"added to the inbox undated", [&] { tasks.push_back(makeTask("loose", [](Task &t) { t.sortOrder = -1; })); }},
+        {"completed", [&] { edit("today", [](Task &t) { t.completedAt = DateTime::utc(2024, 5, 10); }); }},
+        {"reopened", [&] { edit("today", [](Task &t) { t.completedAt.reset(); }); }},
+        {"rescheduled from overdue to tomorrow", [&] { edit("overdue", due(kToday.addDays(1))); }},
+        {"rescheduled from later to overdue", [&] { edit("later", due(kToday.addDays(-9))); }},
+        {"a deadline makes an undated task overdue",
+         [&] { edit("undated", [](Task &t) { t.deadline = DateTime::utc(2024, 5, 2); }); }},
+        {"date removed", [&] { edit("added", [](Task &t) { t.dueDate.reset(); }); }},
+        {"moved out of the inbox", [&] { edit("loose", [](Task &t) { t.areaId = QStringLiteral("a"); }); }},
+        {"moved into the inbox", [&] { edit("filed", [](Task &t) { t.projectId.reset(); }); }},
+        {"moved into an archived project",
+         [&] {
+             edit("added", [](Task &t) {
+                 t.projectId = QStringLiteral("archived");
+                 due(kToday)(t);
+             });
+         }},
+        {"a subtask made top level", [&] { edit("sub", [](Task &t) { t.parentId.reset(); }); }},
+        {"deleted", [&] { tasks.erase(tasks.begin() + std::ptrdiff_t(index("later"))); }},
+        {"renumbered", [&] { edit("filed", [](Task &t) { t.sortOrder = -20; }); }},
+        {"every task replaced by an equal copy", [&] {
+             for (TaskRef &task : tasks)
+                 task = std::make_shared<const Task>(*task);
+         }},
+        {"all deleted", [&] { tasks.clear(); }},
+    };
+    for (const Change &change : changes) {
+        SCOPED_TRACE(change.name);
+        change.apply();
+        setTasks(tasks);
+        EXPECT_EQ(listed(todayTasksProvider),
+                  picked([&](const TaskRef &t) { return isDueTodayOrOverdue(t, kToday) && notArchived(t); },
+                         todayOrder(kToday)));
+        EXPECT_EQ(listed(overdueTasksProvider),
+                  picked([&](const TaskRef &t) { return isOverdue(t, kToday) && notArchived(t); }, overdueOrder));
+        EXPECT_EQ(listed(inboxTasksProvider),
+                  picked([](const TaskRef &t) {
+                      return !t->completedAt && !t->parentId && !t->areaId && !t->projectId;
+                  }, compareTaskRefsByPosition));
+    }
+}
+
 TEST_F(TaskListProvidersTest, BeforeTheFirstLoadListsAreEmpty)
 {
     ProviderContainer container(
