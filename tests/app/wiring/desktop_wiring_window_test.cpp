@@ -223,8 +223,8 @@ TEST_F(DesktopWiringWindowTest, TheShortcutDropDownsOpenMoveAndPickFromTheKeyboa
     ASSERT_TRUE(testing::tabTo(app, QStringLiteral("hotkeyPresetDropdown")));
     ASSERT_EQ(testing::focused(app), dropdown) << "the scratch pad's drop-down comes first";
     const int current = row->property("currentIndex").toInt();
-    const QString currentEntry = QStringLiteral("hotkeyPreset") + QString::number(current);
-    const QString nextEntry = QStringLiteral("hotkeyPreset") + QString::number(current + 1);
+    const QString currentEntry = QStringLiteral("dropdownEntry") + QString::number(current);
+    const QString nextEntry = QStringLiteral("dropdownEntry") + QString::number(current + 1);
     const auto focusedName = [&] { return testing::auditName(testing::focused(app)); };
 
     for (const int key : {Qt::Key_Space, Qt::Key_Return}) {
