@@ -1042,6 +1042,20 @@ TEST(ConnectionsMapWindowTest, ConnectionsChosenAgainInTheSidebarKeepsNothingOfT
     EXPECT_FALSE(window.shownItem(QStringLiteral("graphCanvas")));
 }
 
+// Opened on an item, the page shows the map and leaves Found unmade: what the service found is
+// asked for only once the user turns to Found.
+TEST(ConnectionsMapWindowTest, OpenedOnAnItemThePageAsksWhatWasFoundOnlyOnceFoundIsChosen)
+{
+    MapWindow window;
+    ASSERT_TRUE(window.openTripPlanDetail());
+    QTest::qWait(300);
+    EXPECT_EQ(window.requestsTo(QStringLiteral("GET"), QStringLiteral("/graph/discoveries")), 0);
+    window.click(window.shownItem(QStringLiteral("connectionsView_found")));
+    EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("foundView")) != nullptr; }));
+    EXPECT_TRUE(waitUntil(
+        [&] { return window.requestsTo(QStringLiteral("GET"), QStringLiteral("/graph/discoveries")) >= 1; }));
+}
+
 TEST(ConnectionsMapWindowTest, AFailedMapKeepsItsCardWhoseBackLeavesByKeyboard)
 {
     MapWindow window;
