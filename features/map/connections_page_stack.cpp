@@ -2,7 +2,8 @@
 
 namespace quellory {
 
-QStringList ConnectionsPageStack::push(const QString &page, std::function<void()> changed)
+QStringList ConnectionsPageStack::push(const QString &page, std::function<void()> changed,
+                                       std::function<bool()> open)
 {
     QStringList firstCovered;
     if (m_disposed)
@@ -16,6 +17,8 @@ QStringList ConnectionsPageStack::push(const QString &page, std::function<void()
     }
     m_pages.append(page);
     m_changed.insert(page, std::move(changed));
+    if (open)
+        m_open.insert(page, std::move(open));
     for (const QString &covered : std::as_const(firstCovered))
         tell(covered);
     return firstCovered;
@@ -24,11 +27,30 @@ QStringList ConnectionsPageStack::push(const QString &page, std::function<void()
 void ConnectionsPageStack::remove(const QString &page)
 {
     const bool wasTop = isTop(page);
+    forget(page);
+    if (wasTop && !m_pages.isEmpty() && m_covered.contains(m_pages.constLast()))
+        tell(m_pages.constLast());
+}
+
+bool ConnectionsPageStack::dropClosed()
+{
+    bool topClosed = false;
+    for (const QString &page : QStringList(m_pages)) {
+        const auto open = m_open.value(page);
+        if (!open || open())
+            continue;
+        topClosed = topClosed || isTop(page);
+        forget(page);
+    }
+    return topClosed;
+}
+
+void ConnectionsPageStack::forget(const QString &page)
+{
     m_pages.removeAll(page);
     m_covered.remove(page);
     m_changed.remove(page);
-    if (wasTop && !m_pages.isEmpty() && m_covered.contains(m_pages.constLast()))
-        tell(m_pages.constLast());
+    m_open.remove(page);
 }
 
 bool ConnectionsPageStack::uncover(const QString &page)
@@ -48,6 +70,7 @@ void ConnectionsPageStack::dispose()
     m_pages.clear();
     m_covered.clear();
     m_changed.clear();
+    m_open.clear();
 }
 
 const Provider<std::shared_ptr<ConnectionsPageStack>> connectionsPageStackProvider(

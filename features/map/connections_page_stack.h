@@ -21,8 +21,13 @@ class ConnectionsPageStack {
 public:
     // A page that opens goes on top; every page below it is covered from now on. Answers the pages
     // covered for the first time, which rebuild once: each is told through the `changed` it came
-    // with.
-    QStringList push(const QString &page, std::function<void()> changed = {});
+    // with. `open` tells whether the page still has its place in the window's history; without
+    // it the page counts as open until it is removed.
+    QStringList push(const QString &page, std::function<void()> changed = {}, std::function<bool()> open = {});
+    // The pages whose place in the window's history went while they linger (a move that replaced
+    // the history takes its pages down after the next page is made) leave now, as closed; true
+    // when the page on top was among them.
+    bool dropClosed();
     // A page that closes leaves; when it was on top, the page under it is on top again and is told
     // so, still covered.
     void remove(const QString &page);
@@ -38,10 +43,12 @@ public:
 
 private:
     void tell(const QString &page) const;
+    void forget(const QString &page);
 
     QStringList m_pages;
     QSet<QString> m_covered;
     QHash<QString, std::function<void()>> m_changed;
+    QHash<QString, std::function<bool()>> m_open;
     bool m_disposed = false;
 };
 

@@ -16,6 +16,7 @@
 
 #include <QPointer>
 
+#include <algorithm>
 #include <memory>
 
 namespace quellory {
@@ -49,6 +50,18 @@ QObject *makeConnectionsGraphModel(const PageRequest &request)
         if (const auto logger = container->read(interactionsLoggerProvider))
             logLinkClick(*logger, linkId);
     };
+    // The page is made for the router's current row: it is shown while that row is current, and
+    // open while the row is in the history.
+    Router *router = request.window.navigator.router();
+    const QString pageKey = router ? router->current().state.pageKey : QString();
+    const QPointer<Router> history(router);
+    if (router) {
+        seams.open = [history, pageKey] {
+            return !history || std::ranges::any_of(history->stack(), [&](const RouterEntry &entry) {
+                       return entry.state.pageKey == pageKey;
+                   });
+        };
+    }
     auto *map = new ConnectionsGraphScreenModel(*container, *request.window.scheduler, std::move(seams));
     FoundViewSeams found;
     found.open = [navigator = request.window.navigator,
@@ -70,13 +83,11 @@ QObject *makeConnectionsGraphModel(const PageRequest &request)
     };
     ConnectionsPageModel::Seams pageSeams;
     pageSeams.findItem = std::move(finder);
-    Router *router = request.window.navigator.router();
     pageSeams.canGoBack = router && router->canPop();
     pageSeams.back = request.window.navigator.backer(QStringLiteral("/home"));
-    // The page is made for the router's current row; it is shown while that row is current.
     if (router) {
-        pageSeams.isCurrent = [router = QPointer<Router>(router), key = router->current().state.pageKey] {
-            return !router || router->current().state.pageKey == key;
+        pageSeams.isCurrent = [history, pageKey] {
+            return !history || history->current().state.pageKey == pageKey;
         };
     }
     auto *model = new ConnectionsPageModel(*container, new FoundConnectionsModel(*container, std::move(found)),

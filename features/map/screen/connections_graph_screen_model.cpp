@@ -303,6 +303,10 @@ ConnectionsGraphScreenModel::ConnectionsGraphScreenModel(ProviderContainer &cont
     m_watches.push_back(holdSubscription(m_container.listen(connectionsPageStackProvider, [](const auto &, const auto &) {})));
     m_pageStack = m_container.read(connectionsPageStackProvider);
     m_pageName = nextGraphPageName();
+    // A page the window took down to make this one (the history replaced) closed before it: what
+    // its map showed goes with it, before this page reads where to start.
+    if (m_pageStack->dropClosed())
+        releaseGraphState(m_container);
     m_pageStack->push(m_pageName, [this] {
         // Covered, the map stops; on top again, its page decides when it is back. After this turn:
         // the page that covered it may be going.
@@ -313,7 +317,7 @@ ConnectionsGraphScreenModel::ConnectionsGraphScreenModel(ProviderContainer &cont
                 emit coverChanged();
             },
             Qt::QueuedConnection);
-    });
+    }, m_seams.open);
     connect(m_runner.get(), &GraphLayoutRunner::snapshotChanged, this, &ConnectionsGraphScreenModel::onSnapshot);
     m_matchRunner = std::make_unique<SuggestionActionRunner>(
         container, [providers = &container, matches = m_matches](LinkedEntity match, QString verdict,

@@ -96,6 +96,8 @@ struct GraphScreenSeams {
     std::function<void()> openSettings;
     // The verdict menu of a neighbour's link the service found.
     ChoiceMenu menu;
+    // Whether the screen's page is still in the window's history; none: while the screen lives.
+    std::function<bool()> open;
 };
 
 class ConnectionsGraphScreenModel : public QObject {

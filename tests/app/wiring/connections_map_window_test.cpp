@@ -1017,6 +1017,45 @@ TEST(ConnectionsMapWindowTest, BackOnACoveredConnectionsPageFoundIsAsItWas)
     EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("mapStartPicker")) != nullptr; }, 20s));
 }
 
+// Chosen again in the sidebar while it is open under an item it opened, Connections comes anew:
+// the page taken down lets go of what its map showed, so the new page's Map view starts on its
+// start with nothing selected.
+TEST(ConnectionsMapWindowTest, ConnectionsChosenAgainInTheSidebarKeepsNothingOfTheOldMap)
+{
+    MapWindow window;
+    ASSERT_TRUE(window.openTripPlanDetail());
+    window.click(window.shownItem(QStringLiteral("graphOpenItem")));
+    ASSERT_TRUE(waitUntil([&] {
+        return window.location() == QStringLiteral("/notes/n1") &&
+               window.shownItem(QStringLiteral("noteViewConnections")) != nullptr;
+    }));
+    window.click(window.shownItem(QStringLiteral("navRow_graph")));
+    ASSERT_TRUE(waitUntil([&] {
+        return window.location() == QStringLiteral("/graph") && window.shownItem(QStringLiteral("foundView"));
+    }, 20s));
+    ProviderContainer &providers = window.context->providers();
+    EXPECT_FALSE(providers.read(graphContextEntityProvider));
+    EXPECT_FALSE(providers.read(graphSelectedNodeProvider));
+
+    window.click(window.shownItem(QStringLiteral("connectionsView_map")));
+    EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("mapStartPicker")) != nullptr; }, 20s));
+    EXPECT_FALSE(window.shownItem(QStringLiteral("graphCanvas")));
+}
+
+// Opened on an item, the page shows the map and leaves Found unmade: what the service found is
+// asked for only once the user turns to Found.
+TEST(ConnectionsMapWindowTest, OpenedOnAnItemThePageAsksWhatWasFoundOnlyOnceFoundIsChosen)
+{
+    MapWindow window;
+    ASSERT_TRUE(window.openTripPlanDetail());
+    QTest::qWait(300);
+    EXPECT_EQ(window.requestsTo(QStringLiteral("GET"), QStringLiteral("/graph/discoveries")), 0);
+    window.click(window.shownItem(QStringLiteral("connectionsView_found")));
+    EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("foundView")) != nullptr; }));
+    EXPECT_TRUE(waitUntil(
+        [&] { return window.requestsTo(QStringLiteral("GET"), QStringLiteral("/graph/discoveries")) >= 1; }));
+}
+
 TEST(ConnectionsMapWindowTest, AFailedMapKeepsItsCardWhoseBackLeavesByKeyboard)
 {
     MapWindow window;

@@ -6,6 +6,8 @@
 #include "tests/app/wiring/stand_in_window.h"
 #include "tests/app/wiring/window_shots.h"
 
+#include "core/sync/service/sync_service.h"
+#include "core/sync/service/sync_service_providers.h"
 #include "platform/ui/overlay_stack.h"
 #include "ui/toast/toast_controller.h"
 
@@ -117,6 +119,31 @@ TEST_F(LookingBackSheetWindowTest, HideThisDateAsksFirstAndSaysWhatItDid)
     EXPECT_EQ(toast()->duration, std::chrono::seconds(4));
     EXPECT_TRUE(window.service.entities().current(QStringLiteral("memory_hidden_dates"), window.adaId, QStringLiteral("03-05")));
     EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("lookingBackStrip")) == nullptr; }));
+}
+
+// The open sheet names its task as it is called now: renamed on another device, the source
+// follows at the next sync while the sheet stays open.
+TEST_F(LookingBackSheetWindowTest, AnOpenSheetFollowsItsTaskRenamedElsewhere)
+{
+    const auto sync = [&] { QCoro::waitFor(window.context->providers().read(syncServiceProvider)->syncNowForced()); };
+    window.seedTask(QStringLiteral("t1"), QStringLiteral("Pack the tent and the stove"));
+    sync();
+    strip->forceActiveFocus(Qt::TabFocusReason);
+    window.press(Qt::Key_Return);
+    ASSERT_TRUE(waitFor(QStringLiteral("memorySheetSource1")));
+    // The sheet's sources are made anew with each change of the memory.
+    const auto label = [&] {
+        QQuickItem *source = window.shownItem(QStringLiteral("memorySheetSource1"));
+        return source ? source->property("label").toString() : QString();
+    };
+    EXPECT_TRUE(waitUntil([&] { return label() == QStringLiteral("Pack the tent and the stove"); }))
+        << label().toStdString();
+
+    window.service.entities().update(QStringLiteral("tasks"), window.adaId, QStringLiteral("t1"),
+                                     {{"title", "Pack the big tent"}});
+    sync();
+    EXPECT_TRUE(waitUntil([&] { return label() == QStringLiteral("Pack the big tent"); })) << label().toStdString();
+    EXPECT_TRUE(window.shownItem(QStringLiteral("memorySheet"))) << "the sheet stays open";
 }
 
 } // namespace

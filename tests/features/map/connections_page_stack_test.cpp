@@ -4,6 +4,8 @@
 
 #include "platform/async/scheduler.h"
 
+#include <QSet>
+
 #include <gtest/gtest.h>
 
 namespace quellory {
@@ -57,6 +59,34 @@ TEST(ConnectionsPageStackTest, APageIsToldWhenCoveredAndWhenOnTopAgain)
     EXPECT_EQ(told, QStringList{"map"});
     EXPECT_TRUE(stack.uncover(QStringLiteral("map")));
     EXPECT_FALSE(stack.isCovered(QStringLiteral("map")));
+}
+
+// A move that replaced the window's history makes the next page before the old ones go: the pages
+// no longer in the history leave then, and the caller hears whether the top one was among them.
+TEST(ConnectionsPageStackTest, PagesGoneFromTheHistoryLeaveWhenAskedAndTellWhetherTheTopWent)
+{
+    ConnectionsPageStack stack;
+    QSet<QString> history{QStringLiteral("map"), QStringLiteral("focus:a")};
+    const auto push = [&](const char *page) {
+        const QString name = QString::fromLatin1(page);
+        stack.push(name, {}, [&history, name] { return history.contains(name); });
+    };
+    push("map");
+    push("focus:a");
+    EXPECT_FALSE(stack.dropClosed()) << "both still in the history";
+    EXPECT_EQ(stack.pages(), (QStringList{"map", "focus:a"}));
+
+    history.clear();
+    EXPECT_TRUE(stack.dropClosed());
+    EXPECT_TRUE(stack.pages().isEmpty());
+    EXPECT_FALSE(stack.isCovered(QStringLiteral("map")));
+
+    history = {QStringLiteral("focus:b")};
+    push("map");
+    push("focus:b");
+    stack.push(QStringLiteral("unplaced"));
+    EXPECT_FALSE(stack.dropClosed()) << "the top page, placed nowhere, stays";
+    EXPECT_EQ(stack.pages(), (QStringList{"focus:b", "unplaced"}));
 }
 
 TEST(ConnectionsPageStackTest, ReleasingTheProviderEmptiesTheStackAndMarksItDisposed)
