@@ -4,7 +4,7 @@
 #include "core/store/collections/collection_providers.h"
 #include "features/reminders/notification_service.h"
 #include "features/tasks/mutations/task_mutations.h"
-#include "features/tasks/tokens/title_tokens.h"
+#include "core/items/tokens/title_tokens.h"
 #include "platform/async/detach.h"
 #include "platform/log/log.h"
 #include "platform/providers/seams.h"

@@ -8,7 +8,7 @@
 #include "features/tasks/detail/detail_seams.h"
 #include "features/tasks/detail/task_count_providers.h"
 #include "features/tasks/integration/task_conflict_copies.h"
-#include "features/tasks/tokens/title_tokens.h"
+#include "core/items/tokens/title_tokens.h"
 #include "platform/router/entity_routes.h"
 #include "platform/router/router.h"
 #include "ui/sync/conflict_notice_listener.h"

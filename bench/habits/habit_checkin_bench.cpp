@@ -10,7 +10,7 @@
 #include "features/tasks/daysections/habits_today.h"
 #include "features/tasks/detail/detail_seams.h"
 #include "features/tasks/detail/task_count_providers.h"
-#include "features/tasks/lists/task_list_providers.h"
+#include "core/items/lists/task_list_providers.h"
 #include "platform/providers/held_subscription.h"
 #include "platform/providers/providers.h"
 

@@ -8,7 +8,7 @@
 #include "features/organisation/tags/tag_collections.h"
 #include "features/tasks/parsing/title_parser.h"
 #include "features/tasks/quick_add/quick_add_composer_state.h"
-#include "features/tasks/tokens/spans/mention_text_highlighter.h"
+#include "ui/mentions/mention_text_highlighter.h"
 #include "platform/async/clock.h"
 #include "platform/async/scheduler.h"
 

@@ -19,7 +19,7 @@
 #include "features/notes/data/note_export.h"
 #include "features/preferences/onboarding_controller.h"
 #include "features/preferences/starter_checklist.h"
-#include "features/tasks/auxiliary/auxiliary_providers.h"
+#include "core/items/lookups/item_lookups.h"
 #include "features/tasks/today/today_screen_model.h"
 #include "platform/async/detach.h"
 #include "platform/router/screen_routes.h"

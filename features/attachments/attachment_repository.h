@@ -4,7 +4,7 @@
 // attachments and the account's limits.
 
 #include "features/attachments/attachment.h"
-#include "features/tasks/auxiliary/auxiliary_providers.h"
+#include "core/items/lookups/item_lookups.h"
 #include "platform/providers/providers.h"
 
 #include <QCoro/QCoroTask>

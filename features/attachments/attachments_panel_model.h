@@ -5,7 +5,7 @@
 
 #include "features/attachments/attachment.h"
 #include "features/attachments/pending_uploads.h"
-#include "features/tasks/auxiliary/auxiliary_providers.h"
+#include "core/items/lookups/item_lookups.h"
 #include "platform/async/alive_flag.h"
 #include "platform/async/scheduler.h"
 #include "platform/providers/providers.h"

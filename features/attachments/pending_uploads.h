@@ -7,7 +7,7 @@
 
 #include "features/attachments/attachment.h"
 #include "features/attachments/attachment_upload.h"
-#include "features/tasks/auxiliary/auxiliary_providers.h"
+#include "core/items/lookups/item_lookups.h"
 #include "platform/async/alive_flag.h"
 #include "platform/json/json.h"
 #include "platform/providers/providers.h"

@@ -7,7 +7,7 @@
 #include "features/calendar/google_calendar_repository.h"
 #include "features/reminders/event_reminders.h"
 #include "features/tasks/daysections/calendar_day_providers.h"
-#include "features/tasks/lists/task_list_providers.h"
+#include "core/items/lists/task_list_providers.h"
 #include "platform/async/detach.h"
 #include "platform/log/log.h"
 

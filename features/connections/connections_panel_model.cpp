@@ -7,7 +7,7 @@
 #include "features/connections/link_providers.h"
 #include "features/connections/link_rows.h"
 #include "features/connections/suggestion_actions.h"
-#include "features/tasks/tokens/title_tokens.h"
+#include "core/items/tokens/title_tokens.h"
 #include "platform/log/log.h"
 #include "ui/theme/material_icons.h"
 #include "ui/toast/toast_controller.h"

@@ -5,7 +5,7 @@
 
 #include "core/api/cursor_pager.h"
 #include "core/model/people_links.h"
-#include "features/tasks/auxiliary/auxiliary_providers.h"
+#include "core/items/lookups/item_lookups.h"
 #include "platform/providers/providers.h"
 
 #include <vector>

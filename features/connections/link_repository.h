@@ -6,7 +6,7 @@
 #include "core/api/api_error.h"
 #include "core/api/cursor_pager.h"
 #include "core/model/people_links.h"
-#include "features/tasks/auxiliary/auxiliary_seams.h"
+#include "core/items/lookups/item_lookup_seams.h"
 #include "platform/async/scheduler.h"
 #include "platform/async/shared_future.h"
 #include "platform/http/http_headers.h"

@@ -2,7 +2,7 @@
 
 #include "features/connections/link_mutations.h"
 #include "features/connections/link_providers.h"
-#include "features/tasks/tokens/title_tokens.h"
+#include "core/items/tokens/title_tokens.h"
 #include "platform/log/log.h"
 #include "ui/toast/toast_controller.h"
 

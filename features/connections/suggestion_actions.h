@@ -6,7 +6,7 @@
 // user undoes it.
 
 #include "core/model/people_links.h"
-#include "features/tasks/auxiliary/auxiliary_providers.h"
+#include "core/items/lookups/item_lookups.h"
 #include "platform/providers/providers.h"
 #include "ui/surfaces/surfaces.h"
 

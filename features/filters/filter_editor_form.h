@@ -6,8 +6,8 @@
 // closing the editor loses nothing.
 
 #include "features/filters/filter_draft.h"
-#include "features/tasks/auxiliary/auxiliary_seams.h"
-#include "features/organisation/areas/organisation_data.h"
+#include "core/items/lookups/item_lookup_seams.h"
+#include "core/items/organisation/organisation_data.h"
 
 #include <QObject>
 #include <QPointer>

@@ -4,8 +4,8 @@
 #include "features/tasks/completed/completed_tasks.h"
 #include "features/tasks/listprefs/list_preferences.h"
 #include "features/tasks/listprefs/task_sort.h"
-#include "features/tasks/lists/task_days.h"
-#include "features/tasks/tokens/title_tokens.h"
+#include "core/items/lists/task_days.h"
+#include "core/items/tokens/title_tokens.h"
 
 #include <algorithm>
 #include <utility>

@@ -9,7 +9,7 @@
 #include "core/model/tasks_notes.h"
 #include "features/organisation/tags/entity_tags_cache.h"
 #include "features/tasks/completed/completed_views.h"
-#include "features/tasks/lists/task_list_providers.h"
+#include "core/items/lists/task_list_providers.h"
 #include "platform/providers/providers.h"
 
 #include <QDate>

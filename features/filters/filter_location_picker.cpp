@@ -4,7 +4,7 @@
 #include "features/organisation/areas/area_tree.h"
 #include "platform/providers/provider_container.h"
 #include "ui/theme/material_icons.h"
-#include "features/organisation/areas/organisation_data.h"
+#include "core/items/organisation/organisation_data.h"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 // reach the caller, which shows them as a toast.
 
 #include "core/model/organisation.h"
-#include "features/tasks/auxiliary/auxiliary_seams.h"
+#include "core/items/lookups/item_lookup_seams.h"
 #include "platform/providers/providers.h"
 #include "features/filters/filter_repository.h"
 

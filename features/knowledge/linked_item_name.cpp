@@ -2,7 +2,7 @@
 
 #include "core/store/collections/collection_providers.h"
 #include "features/tasks/detail/task_detail_providers.h"
-#include "features/tasks/tokens/title_tokens.h"
+#include "core/items/tokens/title_tokens.h"
 
 #include <QHash>
 

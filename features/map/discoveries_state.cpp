@@ -7,7 +7,7 @@
 #include "features/connections/link_records.h"
 #include "features/connections/link_repository.h"
 #include "features/tasks/detail/detail_seams.h"
-#include "features/tasks/lists/task_list_providers.h"
+#include "core/items/lists/task_list_providers.h"
 #include "platform/http/http_error.h"
 
 #include <algorithm>

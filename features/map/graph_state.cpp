@@ -9,7 +9,7 @@
 #include "core/store/collections/collection_providers.h"
 #include "features/connections/link_repository.h"
 #include "features/map/map_start_lists.h"
-#include "features/tasks/tokens/title_tokens.h"
+#include "core/items/tokens/title_tokens.h"
 #include "platform/http/http_client.h"
 #include "platform/http/request_options.h"
 

@@ -7,7 +7,7 @@
 #include "features/map/screen/connections_page_model.h"
 #include "features/map/screen/connections_settings.h"
 #include "features/map/screen/graph_item_finder.h"
-#include "features/tasks/auxiliary/auxiliary_providers.h"
+#include "core/items/lookups/item_lookups.h"
 #include "platform/http/http_headers.h"
 #include "platform/router/router.h"
 #include "platform/router/screen_routes.h"

@@ -5,7 +5,7 @@
 #include "core/api/api_providers.h"
 #include "core/api/api_task.h"
 #include "features/preferences/preference_scope.h"
-#include "features/tasks/auxiliary/auxiliary_seams.h"
+#include "core/items/lookups/item_lookup_seams.h"
 #include "platform/async/detach.h"
 #include "platform/http/http_client.h"
 #include "platform/log/log.h"

@@ -3,7 +3,7 @@
 #include "core/model/tasks_notes.h"
 #include "core/time/date_time.h"
 #include "features/preferences/server_preferences.h"
-#include "features/tasks/lists/task_list_providers.h"
+#include "core/items/lists/task_list_providers.h"
 #include "features/tasks/mutations/task_mutations.h"
 #include "features/tasks/repository/task_repository.h"
 #include "platform/providers/provider_container.h"

@@ -8,7 +8,7 @@
 #include "features/reminders/habit_reminders.h"
 #include "features/reminders/notification_service.h"
 #include "features/reminders/overdue_alerts.h"
-#include "features/tasks/auxiliary/auxiliary_seams.h"
+#include "core/items/lookups/item_lookup_seams.h"
 #include "features/tasks/mutations/task_reminders.h"
 #include "platform/async/detach.h"
 #include "platform/log/log.h"

@@ -17,7 +17,7 @@
 #include "features/settings/home/settings_links.h"
 #include "features/settings/settings_haptic.h"
 #include "features/settings/settings_home_window.h"
-#include "features/tasks/lists/weather/weather_view_models.h"
+#include "features/tasks/weather/weather_view_models.h"
 #include "platform/async/detach.h"
 #include "platform/providers/seams.h"
 #include "ui/links/external_link.h"

@@ -4,10 +4,10 @@
 
 #include "core/store/collections/collection_providers.h"
 #include "features/organisation/favorites/favorites_notifier.h"
-#include "features/tasks/auxiliary/auxiliary_seams.h"
+#include "core/items/lookups/item_lookup_seams.h"
 #include "features/tasks/auxiliary/pinned_filters_notifier.h"
-#include "features/tasks/tokens/title_tokens.h"
-#include "features/organisation/areas/organisation_data.h"
+#include "core/items/tokens/title_tokens.h"
+#include "core/items/organisation/organisation_data.h"
 
 #include <QRegularExpression>
 

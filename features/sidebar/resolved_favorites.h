@@ -3,13 +3,13 @@
 // The favourites prepared for display: each paired with its item from the locally known lists, with
 // the item's name, colour, icon, route and done flag. A favourite whose item is not known is left out.
 
-#include "features/organisation/areas/organisation_data.h" // areaRoutePath, projectRoutePath
+#include "core/items/organisation/organisation_data.h" // areaRoutePath, projectRoutePath
 #include "core/model/organisation.h"
 #include "core/model/people_links.h"
 #include "core/model/tasks_notes.h"
 #include "core/store/collections/collection_descriptor.h"
 #include "platform/providers/providers.h"
-#include "features/organisation/areas/organisation_data.h"
+#include "core/items/organisation/organisation_data.h"
 
 #include <QString>
 

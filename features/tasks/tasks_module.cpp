@@ -7,7 +7,7 @@
 #include "features/map/graph_state.h"
 #include "features/notes/data/note_bulk_actions.h"
 #include "features/notes/editor/mention_sources.h"
-#include "features/tasks/auxiliary/auxiliary_providers.h"
+#include "core/items/lookups/item_lookups.h"
 #include "features/tasks/completed/completed_views.h"
 #include "features/tasks/daysections/today_memory.h"
 #include "features/tasks/detail/page/task_detail_page_model.h"

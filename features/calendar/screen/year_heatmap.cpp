@@ -1,7 +1,7 @@
 #include "features/calendar/screen/year_heatmap.h"
 
-#include "features/tasks/lists/task_days.h"
-#include "features/tasks/lists/task_list_providers.h"
+#include "core/items/lists/task_days.h"
+#include "core/items/lists/task_list_providers.h"
 #include "features/tasks/repository/task_repository.h"
 
 #include <algorithm>

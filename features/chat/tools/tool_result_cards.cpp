@@ -10,8 +10,8 @@
 #include "features/chat/tools/result_readers.h"
 #include "features/chat/tools/tool_outcomes.h"
 #include "features/tasks/domain/recurrence_texts.h"
-#include "features/tasks/lists/weather/weather_data.h"
-#include "features/tasks/tokens/title_tokens.h"
+#include "features/tasks/weather/weather_data.h"
+#include "core/items/tokens/title_tokens.h"
 #include "platform/router/entity_routes.h"
 #include "ui/theme/material_icons.h"
 

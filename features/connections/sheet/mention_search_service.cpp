@@ -4,7 +4,7 @@
 #include "core/api/api_providers.h"
 #include "core/store/collections/collection_providers.h"
 #include "features/goals/goal_providers.h"
-#include "features/organisation/areas/organisation_data.h"
+#include "core/items/organisation/organisation_data.h"
 #include "features/people/people_lists.h"
 #include "features/tasks/detail/detail_seams.h"
 #include "features/tasks/pickers/mention_search.h"

@@ -9,7 +9,7 @@
 #include "features/tasks/dragdrop/task_list_drag.h"
 #include "features/tasks/completed/completed_tasks.h"
 #include "features/tasks/listprefs/list_preferences.h"
-#include "features/tasks/tokens/title_tokens.h"
+#include "core/items/tokens/title_tokens.h"
 #include "platform/async/detach.h"
 
 #include <QVariantMap>

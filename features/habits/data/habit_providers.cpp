@@ -4,7 +4,7 @@
 #include "core/store/collections/collection_providers.h"
 #include "features/habits/data/habit_repository.h"
 #include "features/habits/data/habit_rules.h"
-#include "features/tasks/lists/task_list_providers.h"
+#include "core/items/lists/task_list_providers.h"
 #include "platform/async/detach.h"
 #include "platform/log/log.h"
 

@@ -11,7 +11,7 @@
 #include "features/habits/data/habit_rules.h"
 #include "features/habits/screen/habit_view_values.h"
 #include "features/tasks/detail/page/task_detail_actions.h"
-#include "features/tasks/lists/task_list_providers.h"
+#include "core/items/lists/task_list_providers.h"
 #include "platform/async/detach.h"
 #include "platform/providers/held_subscription.h"
 #include "ui/widgets/skeleton_loader.h"

@@ -9,7 +9,7 @@
 #include "features/habits/screen/habit_view_values.h"
 #include "features/tasks/detail/detail_seams.h"
 #include "features/tasks/detail/task_count_providers.h"
-#include "features/tasks/lists/task_list_providers.h"
+#include "core/items/lists/task_list_providers.h"
 #include "platform/async/detach.h"
 #include "platform/providers/held_subscription.h"
 #include "platform/ui/keyed_list_model.h"

@@ -13,7 +13,7 @@
 #include "features/map/screen/connections_settings.h"
 #include "features/map/screen/graph_painter.h"
 #include "features/tasks/quick_add/floating_add_task.h"
-#include "features/tasks/tokens/title_tokens.h"
+#include "core/items/tokens/title_tokens.h"
 #include "platform/async/detach.h"
 #include "platform/log/log.h"
 #include "platform/providers/held_subscription.h"

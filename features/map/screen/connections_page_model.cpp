@@ -7,7 +7,7 @@
 #include "features/connections/link_rows.h"
 #include "features/map/graph_state.h"
 #include "features/map/screen/unfiled_moves.h"
-#include "features/tasks/tokens/title_tokens.h"
+#include "core/items/tokens/title_tokens.h"
 #include "platform/async/detach.h"
 #include "platform/log/log.h"
 #include "platform/providers/held_subscription.h"

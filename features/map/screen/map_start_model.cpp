@@ -6,7 +6,7 @@
 #include "core/types/entity_kind.h"
 #include "features/connections/link_rows.h"
 #include "features/map/graph_state.h"
-#include "features/tasks/tokens/title_tokens.h"
+#include "core/items/tokens/title_tokens.h"
 #include "platform/providers/held_subscription.h"
 
 #include <QVariantList>

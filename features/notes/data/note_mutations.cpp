@@ -12,7 +12,7 @@
 #include "core/types/small_helpers.h"
 #include "features/notes/data/note_text.h"
 #include "features/organisation/areas/area_tree.h"
-#include "features/organisation/areas/organisation_data.h"
+#include "core/items/organisation/organisation_data.h"
 #include "features/tasks/mutations/task_mutations.h"
 #include "platform/async/detach.h"
 #include "platform/async/shared_future.h"

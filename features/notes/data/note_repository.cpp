@@ -16,7 +16,7 @@
 #include "core/time/app_clock.h"
 #include "core/time/timezone_service.h"
 #include "features/editor/document/plain_text.h"
-#include "features/tasks/tokens/title_tokens.h"
+#include "core/items/tokens/title_tokens.h"
 #include "platform/http/request_options.h"
 
 #include <QUuid>

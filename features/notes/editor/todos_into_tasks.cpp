@@ -3,7 +3,7 @@
 #include "features/editor/export/markdown_export.h"
 #include "features/organisation/areas/destination_lookups.h"
 #include "features/tasks/mutations/task_mutations.h"
-#include "features/tasks/tokens/title_tokens.h"
+#include "core/items/tokens/title_tokens.h"
 #include "platform/json/json.h"
 #include "ui/toast/failure_toast.h"
 #include "ui/toast/toast_controller.h"

@@ -7,7 +7,7 @@
 #include "features/preferences/server_preferences.h"
 #include "features/reminders/notification_service.h"
 #include "features/reminders/reminders_wiring.h"
-#include "features/tasks/auxiliary/auxiliary_providers.h"
+#include "core/items/lookups/item_lookups.h"
 #include "platform/async/detach.h"
 #include "ui/toast/toast_controller.h"
 

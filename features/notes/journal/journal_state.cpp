@@ -13,7 +13,7 @@
 #include "core/time/calendar_dates.h"
 #include "core/time/device_timezone_provider.h"
 #include "features/preferences/bool_preference.h"
-#include "features/tasks/lists/task_list_providers.h"
+#include "core/items/lists/task_list_providers.h"
 #include "platform/async/detach.h"
 #include "platform/log/log.h"
 #include "platform/providers/provider_container.h"

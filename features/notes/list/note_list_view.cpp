@@ -7,7 +7,7 @@
 #include "features/notes/data/note_repository.h"
 #include "features/organisation/pages/page_scopes.h"
 #include "features/tasks/listprefs/note_sort.h"
-#include "features/tasks/tokens/title_tokens.h"
+#include "core/items/tokens/title_tokens.h"
 #include "ui/theme/color_text.h"
 
 namespace quellory {

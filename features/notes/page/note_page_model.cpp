@@ -54,7 +54,7 @@
 #include "features/notes/editor/todos_into_tasks.h"
 #include "features/notes/journal/journal_drafts.h"
 #include "features/notes/page/open_note_editors.h"
-#include "features/organisation/areas/organisation_data.h"
+#include "core/items/organisation/organisation_data.h"
 #include "features/organisation/favorites/favorites_notifier.h"
 #include "features/organisation/tags/entity_tags_cache.h"
 #include "features/organisation/tags/tag_names.h"

@@ -3,7 +3,7 @@
 #include "features/notes/scratch_pad/save_note_form.h"
 #include "features/notes/scratch_pad/scratch_pad_panel.h"
 #include "features/notes/scratch_pad/window_scratch_pad.h"
-#include "features/tasks/auxiliary/auxiliary_providers.h"
+#include "core/items/lookups/item_lookups.h"
 #include "features/tasks/daysections/calendar_day_providers.h"
 #include "platform/async/detach.h"
 #include "platform/router/router.h"

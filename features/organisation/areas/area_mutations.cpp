@@ -15,7 +15,7 @@
 #include "platform/http/http_error.h"
 #include "ui/toast/failure_toast.h"
 #include "ui/toast/toast_controller.h"
-#include "features/organisation/areas/organisation_data.h"
+#include "core/items/organisation/organisation_data.h"
 
 #include <QUuid>
 

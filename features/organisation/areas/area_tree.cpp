@@ -9,7 +9,7 @@
 #include "core/store/collections/collection_catalog.h"
 #include "core/store/collections/collection_providers.h"
 #include "core/store/entity_cache.h"
-#include "features/tasks/auxiliary/auxiliary_seams.h"
+#include "core/items/lookups/item_lookup_seams.h"
 #include "platform/http/http_client.h"
 #include "platform/http/http_error.h"
 #include "platform/async/detach.h"
@@ -19,7 +19,7 @@
 #include "features/organisation/areas/area_reconcile.h"
 #include "features/organisation/organisation_requests.h"
 #include "features/organisation/sections/sections.h"
-#include "features/organisation/areas/organisation_data.h"
+#include "core/items/organisation/organisation_data.h"
 #include "features/organisation/projects/project_mutations.h"
 #include "features/organisation/reorder/optimistic_reorder.h"
 

@@ -9,7 +9,7 @@
 #include "core/store/collections/local_edit_log.h"
 #include "platform/json/json.h"
 #include "platform/providers/providers.h"
-#include "features/organisation/areas/organisation_data.h"
+#include "core/items/organisation/organisation_data.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>

@@ -8,7 +8,7 @@
 
 #include "core/types/enums.h"
 #include "features/organisation/pages/area_page.h"
-#include "features/tasks/lists/find_in_list.h"
+#include "core/items/lists/find_in_list.h"
 #include "platform/async/scheduler.h"
 #include "platform/providers/providers.h"
 #include "platform/ui/keyed_list_model.h"

@@ -1,6 +1,6 @@
 #include "features/organisation/projects/project_mutations.h"
 
-#include "features/organisation/areas/organisation_data.h"
+#include "core/items/organisation/organisation_data.h"
 
 #include "core/api/api_request.h"
 #include "core/api/api_decode.h"

@@ -7,7 +7,7 @@
 #include "core/model/organisation.h"
 #include "core/store/collections/cache_backed_notifier.h"
 #include "core/time/date_time.h"
-#include "features/organisation/areas/organisation_data.h"
+#include "core/items/organisation/organisation_data.h"
 #include "platform/providers/providers.h"
 
 #include <QCoro/QCoroTask>

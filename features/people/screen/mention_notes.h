@@ -6,7 +6,7 @@
 // and the page saves the notes as mention markup ("[@Name](person:<id>)").
 
 #include "features/tasks/pickers/inline_trigger_controller.h"
-#include "features/tasks/tokens/mention_title_controller.h"
+#include "core/items/tokens/mention_title_controller.h"
 #include "platform/providers/providers.h"
 
 #include <QObject>

@@ -1,7 +1,7 @@
 #include "features/settings/home/meeting_note_location.h"
 
 #include "features/preferences/account_values.h"
-#include "features/tasks/auxiliary/auxiliary_providers.h"
+#include "core/items/lookups/item_lookups.h"
 #include "features/tasks/bulk/task_list_dialogs.h"
 #include "features/tasks/pickers/picker_rows.h"
 #include "platform/async/detach.h"

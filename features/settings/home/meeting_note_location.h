@@ -4,7 +4,7 @@
 // project of the tree), the stored key read back into one of them, and the settings row that changes
 // it.
 
-#include "features/organisation/areas/organisation_data.h"
+#include "core/items/organisation/organisation_data.h"
 #include "features/tasks/actions/task_action_seams.h"
 #include "platform/providers/providers.h"
 

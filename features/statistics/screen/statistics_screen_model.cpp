@@ -11,7 +11,7 @@
 #include "features/statistics/screen/rhythm.h"
 #include "features/statistics/screen/stats_texts.h"
 #include "features/tasks/actions/task_action_seams.h"
-#include "features/tasks/auxiliary/auxiliary_providers.h"
+#include "core/items/lookups/item_lookups.h"
 #include "platform/providers/held_subscription.h"
 
 #include <QHash>

@@ -5,7 +5,7 @@
 // the default set instead of emptying the state.
 
 #include "core/store/collections/refresh_groups.h"
-#include "features/tasks/auxiliary/auxiliary_seams.h"
+#include "core/items/lookups/item_lookup_seams.h"
 #include "platform/async/alive_flag.h"
 #include "features/filters/filter_repository.h"
 

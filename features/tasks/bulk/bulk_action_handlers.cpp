@@ -3,7 +3,7 @@
 #include "core/store/collections/collection_descriptor.h"
 #include "features/tasks/bulk/task_organizer.h"
 #include "features/tasks/domain/task_update_request.h"
-#include "features/tasks/lists/task_days.h"
+#include "core/items/lists/task_days.h"
 #include "features/tasks/mutations/task_detail_dialogs.h"
 #include "features/tasks/mutations/task_mutations.h"
 #include "platform/log/log.h"

@@ -5,7 +5,7 @@
 
 #include "core/model/organisation.h"
 #include "features/tasks/completed/completed_tasks.h"
-#include "features/tasks/lists/task_list_providers.h"
+#include "core/items/lists/task_list_providers.h"
 
 #include <QDate>
 

@@ -2,7 +2,7 @@
 
 #include "core/time/date_labels.h"
 #include "features/tasks/bulk/task_list_dialogs.h"
-#include "features/tasks/lists/task_list_providers.h"
+#include "core/items/lists/task_list_providers.h"
 #include "platform/async/detach.h"
 #include "platform/providers/held_subscription.h"
 

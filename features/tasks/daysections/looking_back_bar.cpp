@@ -2,8 +2,8 @@
 
 #include "core/services/usage/analytics_logger.h"
 #include "core/session/local_preferences.h"
-#include "features/tasks/auxiliary/auxiliary_providers.h"
-#include "features/tasks/auxiliary/auxiliary_seams.h"
+#include "core/items/lookups/item_lookups.h"
+#include "core/items/lookups/item_lookup_seams.h"
 #include "features/tasks/daysections/calendar_day_providers.h"
 #include "platform/async/detach.h"
 #include "platform/providers/seams.h"

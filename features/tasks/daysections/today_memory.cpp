@@ -4,7 +4,7 @@
 #include "core/api/api_request.h"
 #include "core/model/record_json.h"
 #include "features/tasks/daysections/memory_reader.h"
-#include "features/tasks/lists/task_list_providers.h"
+#include "core/items/lists/task_list_providers.h"
 #include "platform/async/detach.h"
 #include "platform/log/log.h"
 #include "platform/providers/seams.h"

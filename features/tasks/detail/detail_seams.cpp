@@ -5,7 +5,7 @@
 #include "core/sync/outbox/offline_queue_service.h"
 #include "core/time/calendar_dates.h"
 #include "features/editor/document/plain_text.h"
-#include "features/tasks/auxiliary/auxiliary_providers.h"
+#include "core/items/lookups/item_lookups.h"
 
 #include <QHash>
 

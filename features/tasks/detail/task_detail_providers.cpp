@@ -5,7 +5,7 @@
 #include "core/types/provider_names.h"
 #include "features/tasks/completed/completed_views.h"
 #include "features/tasks/detail/detail_seams.h"
-#include "features/tasks/tokens/title_tokens.h"
+#include "core/items/tokens/title_tokens.h"
 #include "platform/log/log.h"
 
 #include <QHashFunctions>

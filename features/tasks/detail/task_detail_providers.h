@@ -4,7 +4,7 @@
 // subtasks and their progress, and the parent a task shows.
 
 #include "features/tasks/completed/completed_tasks.h"
-#include "features/tasks/lists/task_list_providers.h"
+#include "core/items/lists/task_list_providers.h"
 #include "features/tasks/mutations/task_mutations.h"
 
 #include <QCoro/QCoroTask>

@@ -5,7 +5,7 @@
 #include "core/sync/replay/task_conflict_merge.h"
 #include "core/types/small_helpers.h"
 #include "features/tasks/domain/task_json.h"
-#include "features/tasks/tokens/mention_title_controller.h"
+#include "core/items/tokens/mention_title_controller.h"
 #include "platform/async/detach.h"
 #include "platform/async/scheduler.h"
 #include "platform/json/json_compare.h"

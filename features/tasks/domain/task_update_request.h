@@ -4,7 +4,7 @@
 
 #include "core/model/tasks_notes.h"
 #include "features/tasks/domain/task_json.h"
-#include "features/tasks/parsing/user_time_zone.h"
+#include "core/time/user_time_zone.h"
 #include "platform/json/json.h"
 
 #include <QDate>

@@ -12,7 +12,7 @@
 #include "features/tasks/editing/task_image_placement.h"
 #include "features/tasks/editing/task_save_status.h"
 #include "features/tasks/mutations/task_mutations.h"
-#include "features/tasks/tokens/spans/mention_text_highlighter.h"
+#include "ui/mentions/mention_text_highlighter.h"
 #include "platform/async/detach.h"
 #include "platform/editor/view/block_editor_view.h"
 #include "platform/providers/held_subscription.h"

@@ -5,7 +5,7 @@
 #include "core/api/api_error.h"
 #include "core/store/collections/collection_providers.h"
 #include "core/sync/outbox/optimistic_runners.h"
-#include "features/tasks/auxiliary/auxiliary_providers.h"
+#include "core/items/lookups/item_lookups.h"
 #include "features/tasks/completed/completed_tasks.h"
 #include "features/tasks/completion/completing_task_ids.h"
 #include "features/tasks/completion/gamification_notices.h"

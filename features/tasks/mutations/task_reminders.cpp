@@ -3,7 +3,7 @@
 #include "features/tasks/mutations/entity_link_invalidation.h"
 
 #include "core/time/date_labels.h"
-#include "features/tasks/tokens/title_tokens.h"
+#include "core/items/tokens/title_tokens.h"
 
 #include <algorithm>
 #include <chrono>

@@ -3,7 +3,7 @@
 #include "core/api/api_providers.h"
 #include "features/tasks/pickers/mention_search.h"
 #include "features/tasks/pickers/trigger_popup_model.h"
-#include "features/tasks/tokens/title_tokens.h"
+#include "core/items/tokens/title_tokens.h"
 
 namespace quellory {
 

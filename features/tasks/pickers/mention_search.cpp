@@ -5,7 +5,7 @@
 #include "core/api/api_request.h"
 #include "core/model/record_json.h"
 #include "features/editor/mentions/mention_candidates.h"
-#include "features/tasks/tokens/title_tokens.h"
+#include "core/items/tokens/title_tokens.h"
 
 #include <QVariantMap>
 

@@ -7,7 +7,7 @@
 
 #include "core/model/organisation.h"
 #include "core/types/enums.h"
-#include "features/organisation/areas/organisation_data.h"
+#include "core/items/organisation/organisation_data.h"
 #include "features/organisation/ranking/project_ranking.h"
 #include "features/organisation/tags/tag_names.h"
 #include "features/tasks/actions/task_action_seams.h"

@@ -20,7 +20,7 @@
 #include "features/tasks/quick_add/quick_add_openers.h"
 #include "features/tasks/quick_add/quick_add_seams.h"
 #include "features/tasks/quick_add/typed_tags.h"
-#include "features/tasks/tokens/spans/mention_text_highlighter.h"
+#include "ui/mentions/mention_text_highlighter.h"
 #include "platform/async/detach.h"
 #include "ui/audio/audio_providers.h"
 #include "ui/audio/audio_service.h"

@@ -10,7 +10,7 @@
 #include "features/tasks/quick_add/composer_attachments.h"
 #include "features/tasks/quick_add/quick_add_create.h"
 #include "features/tasks/quick_add/quick_add_drafts.h"
-#include "features/tasks/tokens/mention_title_controller.h"
+#include "core/items/tokens/mention_title_controller.h"
 
 #include <QColor>
 #include <QObject>

@@ -7,7 +7,7 @@
 #include "core/model/statistics_account.h"
 #include "core/model/tasks_notes.h"
 #include "core/store/entity_cache.h"
-#include "features/tasks/parsing/user_time_zone.h"
+#include "core/time/user_time_zone.h"
 #include "platform/http/http_client.h"
 #include "platform/json/json.h"
 #include "platform/providers/providers.h"

@@ -3,11 +3,11 @@
 #include "core/types/entity_kind.h"
 #include "platform/router/route_location.h"
 
-#include "features/tasks/lists/task_days.h"
+#include "core/items/lists/task_days.h"
 #include "features/tasks/row/row_glyphs.h"
 #include "features/tasks/row/title_highlight.h"
 #include "core/types/highlight_span.h"
-#include "features/tasks/tokens/title_tokens.h"
+#include "core/items/tokens/title_tokens.h"
 #include "ui/theme/material_icons.h"
 
 #include <QPointer>

@@ -8,7 +8,7 @@
 #include "features/tasks/row/check_animation.h"
 #include "ui/controls/row_keys.h"
 #include "features/tasks/row/task_row_view.h"
-#include "features/tasks/tokens/mention_title_controller.h"
+#include "core/items/tokens/mention_title_controller.h"
 
 #include <QObject>
 #include <QPointF>

@@ -2,7 +2,7 @@
 
 #include "core/types/entity_kind.h"
 #include "core/types/highlight_span.h"
-#include "features/tasks/tokens/title_tokens.h"
+#include "core/items/tokens/title_tokens.h"
 #include "platform/router/entity_routes.h"
 #include "ui/theme/material_icons.h"
 

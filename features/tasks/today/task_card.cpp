@@ -1,6 +1,6 @@
 #include "features/tasks/today/task_card.h"
 
-#include "features/tasks/auxiliary/auxiliary_providers.h"
+#include "core/items/lookups/item_lookups.h"
 #include "features/tasks/bulk/bulk_action_handlers.h"
 #include "features/tasks/bulk/task_organizer.h"
 #include "features/tasks/mutations/task_mutations.h"

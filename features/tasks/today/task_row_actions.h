@@ -9,7 +9,7 @@
 #include "features/tasks/actions/task_action_context.h"
 #include "features/tasks/actions/task_action_seams.h"
 #include "features/tasks/detail/task_menu.h"
-#include "features/tasks/lists/task_days.h"
+#include "core/items/lists/task_days.h"
 #include "features/tasks/row/task_row_controller.h"
 
 #include <QDate>

@@ -2,7 +2,7 @@
 
 #include "core/store/collections/collection_providers.h"
 #include "core/sync/refresh/pending_entity_ids.h"
-#include "features/organisation/areas/organisation_data.h"
+#include "core/items/organisation/organisation_data.h"
 #include "features/organisation/tags/entity_tags_cache.h"
 #include "features/tasks/detail/task_detail_providers.h"
 #include "features/organisation/tags/tag_collections.h"

@@ -9,7 +9,7 @@
 
 #include "features/tasks/actions/task_action_context.h"
 #include "features/tasks/actions/task_action_seams.h"
-#include "features/tasks/lists/task_list_providers.h"
+#include "core/items/lists/task_list_providers.h"
 #include "features/tasks/row/task_row_controller.h"
 #include "platform/ui/keyed_list_model.h"
 

@@ -152,7 +152,7 @@ class TodayScreenModel : public QObject {
     // Today's Overdue group's "Move to today"; none on the other screens.
     Q_PROPERTY(quellory::MoveToTodayAction *moveToToday READ moveToToday CONSTANT)
     Q_MOC_INCLUDE("features/tasks/today/move_to_today.h")
-    Q_MOC_INCLUDE("features/tasks/lists/weather/weather_view_models.h")
+    Q_MOC_INCLUDE("features/tasks/weather/weather_view_models.h")
     // The view's selection mode and its bar; the rows' drags and drop slots.
     Q_PROPERTY(quellory::MultiSelectScaffold *selection READ selection CONSTANT)
     Q_PROPERTY(quellory::TaskListDragController *drag READ drag CONSTANT)

@@ -12,7 +12,7 @@
 #include "features/tasks/detail/detail_seams.h"
 #include "features/tasks/listprefs/list_preferences.h"
 #include "features/tasks/listprefs/note_sort.h"
-#include "features/tasks/lists/task_days.h"
+#include "core/items/lists/task_days.h"
 #include "features/tasks/row/swipe_tracker.h"
 #include "features/tasks/today/place_views.h"
 #include "platform/async/detach.h"

@@ -2,7 +2,7 @@
 
 #include "features/tasks/listprefs/list_preferences.h"
 #include "features/tasks/listprefs/task_sort.h"
-#include "features/tasks/lists/task_days.h"
+#include "core/items/lists/task_days.h"
 #include "features/tasks/today/task_list_empty_states.h"
 
 #include <QLocale>

@@ -5,7 +5,7 @@
 
 #include "core/model/tasks_notes.h"
 #include "core/types/enums.h"
-#include "features/tasks/lists/task_list_providers.h"
+#include "core/items/lists/task_list_providers.h"
 
 #include <QDate>
 #include <QString>

@@ -4,7 +4,7 @@
 #include "tests/app/wiring/stand_in_window.h"
 
 #include "features/tasks/listprefs/list_preferences.h"
-#include "features/tasks/lists/weather/weather_data.h"
+#include "features/tasks/weather/weather_data.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include "app/shell/qml/sidebar_model.h"
 #include "features/chat/tools/chat_result_invalidator.h"
 #include "features/preferences/bool_preference.h"
-#include "features/tasks/lists/task_list_providers.h"
+#include "core/items/lists/task_list_providers.h"
 #include "features/tasks/mutations/entity_link_invalidation.h"
 #include "tools/stand-in-service/fault_injection.h"
 #include "tools/stand-in-service/habit_routes.h"

@@ -7,8 +7,8 @@
 #include "core/session/preference_store.h"
 #include "features/preferences/preference_scope.h"
 #include "features/tasks/listprefs/list_preferences.h"
-#include "features/tasks/lists/weather/weather_providers.h"
-#include "features/tasks/lists/weather/weather_view_models.h"
+#include "features/tasks/weather/weather_providers.h"
+#include "features/tasks/weather/weather_view_models.h"
 
 #include <gtest/gtest.h>
 

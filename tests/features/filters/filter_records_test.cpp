@@ -4,9 +4,9 @@
 #include "features/filters/filter_draft.h"
 #include "features/filters/filter_editor_form.h"
 #include "features/filters/filter_record_repository.h"
-#include "features/tasks/auxiliary/auxiliary_seams.h"
+#include "core/items/lookups/item_lookup_seams.h"
 #include "platform/async/scheduler.h"
-#include "features/organisation/areas/organisation_data.h"
+#include "core/items/organisation/organisation_data.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "features/editor/mentions/mention_candidates.h"
 #include "features/goals/goal_providers.h"
 #include "features/notes/editor/mention_sources.h"
-#include "features/organisation/areas/organisation_data.h"
+#include "core/items/organisation/organisation_data.h"
 #include "features/people/people_lists.h"
 #include "features/tasks/daysections/habits_today.h"
 #include "platform/http/fake_transport.h"

@@ -3,7 +3,7 @@
 
 #include "features/notes/list/note_list_drag.h"
 
-#include "features/tasks/auxiliary/auxiliary_seams.h"
+#include "core/items/lookups/item_lookup_seams.h"
 #include "features/tasks/dragdrop/drop_coordinator.h"
 #include "platform/async/scheduler.h"
 #include "platform/providers/provider_container.h"

@@ -18,7 +18,7 @@
 #include "features/notes/page/note_edit_session.h"
 #include "features/notes/page/open_note_editors.h"
 #include "features/organisation/areas/area_tree.h"
-#include "features/organisation/areas/organisation_data.h"
+#include "core/items/organisation/organisation_data.h"
 #include "features/preferences/bool_preference.h"
 #include "features/tasks/mutations/task_mutations.h"
 #include "platform/async/shared_future.h"

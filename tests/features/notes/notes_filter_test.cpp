@@ -6,7 +6,7 @@
 #include "core/api/api_error.h"
 #include "core/session/auth/auth_state_notifier.h"
 #include "core/store/collections/collection_providers.h"
-#include "features/organisation/areas/organisation_data.h"
+#include "core/items/organisation/organisation_data.h"
 #include "features/tasks/listprefs/list_preferences.h"
 #include "platform/async/scheduler.h"
 #include "tests/features/preferences/preferences_fixture.h"

@@ -10,7 +10,7 @@
 #include "features/notes/journal/journal_drafts.h"
 #include "features/notes/journal/journal_state.h"
 #include "features/notes/journal/todays_daily_note.h"
-#include "features/tasks/lists/task_list_providers.h"
+#include "core/items/lists/task_list_providers.h"
 #include "platform/http/fake_transport.h"
 #include "platform/http/http_client.h"
 #include "platform/providers/held_subscription.h"

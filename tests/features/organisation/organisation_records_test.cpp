@@ -7,7 +7,7 @@
 #include "features/organisation/areas/area_reconcile.h"
 #include "features/organisation/projects/project_lists.h"
 #include "features/organisation/projects/project_mutations.h"
-#include "features/tasks/auxiliary/auxiliary_providers.h"
+#include "core/items/lookups/item_lookups.h"
 #include "platform/async/scheduler.h"
 #include "platform/providers/providers.h"
 #include "platform/json/json.h"

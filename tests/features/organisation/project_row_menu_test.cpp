@@ -6,7 +6,7 @@
 #include "features/organisation/projects/project_menu.h"
 #include "features/organisation/projects/project_mutations.h"
 #include "core/store/collections/collection_providers.h"
-#include "features/organisation/areas/organisation_data.h"
+#include "core/items/organisation/organisation_data.h"
 #include "features/tasks/completed/completed_tasks.h"
 #include "tests/features/organisation/organisation_service_fixture.h"
 #include "ui/toast/toast_controller.h"

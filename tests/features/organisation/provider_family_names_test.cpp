@@ -1,8 +1,8 @@
 #include "features/organisation/favorites/favorites_notifier.h"
 #include "features/tasks/actions/task_action_seams.h"
-#include "features/tasks/auxiliary/auxiliary_providers.h"
+#include "core/items/lookups/item_lookups.h"
 #include "features/tasks/detail/task_detail_providers.h"
-#include "features/tasks/lists/task_list_providers.h"
+#include "core/items/lists/task_list_providers.h"
 
 #include <gtest/gtest.h>
 

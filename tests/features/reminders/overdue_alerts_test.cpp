@@ -5,7 +5,7 @@
 #include "features/preferences/preference_scope.h"
 #include "features/reminders/overdue_alerts.h"
 #include "features/reminders/reminder_coordinator.h"
-#include "features/tasks/auxiliary/auxiliary_seams.h"
+#include "core/items/lookups/item_lookup_seams.h"
 #include "platform/providers/provider_container.h"
 #include "tests/features/tasks/auxiliary/auxiliary_test_support.h"
 #include "tests/features/reminders/reminder_fakes.h"

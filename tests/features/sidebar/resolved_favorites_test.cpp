@@ -6,7 +6,7 @@
 #include "features/sidebar/resolved_favorites.h"
 #include "features/tasks/auxiliary/pinned_filters_notifier.h"
 #include "platform/async/scheduler.h"
-#include "features/organisation/areas/organisation_data.h"
+#include "core/items/organisation/organisation_data.h"
 #include "features/filters/filter_repository.h"
 
 #include <gtest/gtest.h>

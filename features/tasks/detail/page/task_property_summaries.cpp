@@ -5,7 +5,7 @@
 #include "core/time/timezone_service.h"
 #include "features/tasks/actions/attribute_actions.h"
 #include "features/tasks/domain/recurrence_rule.h"
-#include "features/tasks/lists/task_days.h"
+#include "core/items/lists/task_days.h"
 #include "features/tasks/pickers/picker_rows.h"
 #include "ui/theme/color_text.h"
 

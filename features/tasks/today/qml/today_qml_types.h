@@ -5,7 +5,7 @@
 #include "features/tasks/bulk/move_to_picker.h"
 #include "features/tasks/bulk/multi_select.h"
 #include "features/tasks/dragdrop/task_list_drag.h"
-#include "features/tasks/lists/find_in_list.h"
+#include "core/items/lists/find_in_list.h"
 #include "features/tasks/today/move_to_today.h"
 #include "features/tasks/today/today_screen_model.h"
 

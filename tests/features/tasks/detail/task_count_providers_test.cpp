@@ -4,7 +4,7 @@
 #include "core/time/app_clock.h"
 #include "features/tasks/completed/completed_tasks.h"
 #include "features/tasks/detail/detail_seams.h"
-#include "features/tasks/lists/task_list_providers.h"
+#include "core/items/lists/task_list_providers.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 
 #include "core/api/api_error.h"
 #include "core/session/local_preferences.h"
-#include "features/tasks/auxiliary/auxiliary_providers.h"
+#include "core/items/lookups/item_lookups.h"
 #include "features/tasks/listprefs/list_preferences.h"
 #include "features/tasks/listprefs/note_sort.h"
 #include "tests/features/tasks/auxiliary/auxiliary_test_support.h"

@@ -22,7 +22,7 @@
 #include "features/tasks/completed/completed_tasks.h"
 #include "features/tasks/integration/task_conflict_copies.h"
 #include "features/tasks/integration/tasks_domain_overrides.h"
-#include "features/tasks/lists/task_list_providers.h"
+#include "core/items/lists/task_list_providers.h"
 #include "features/tasks/mutations/task_mutations.h"
 #include "platform/async/scheduler.h"
 #include "ui/toast/toast_controller.h"

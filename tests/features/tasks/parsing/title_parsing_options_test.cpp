@@ -1,7 +1,7 @@
 #include "features/tasks/parsing/title_parser.h"
 #include "features/tasks/parsing/title_parsing_providers.h"
 #include "features/tasks/parsing/title_parsing_settings.h"
-#include "features/tasks/parsing/user_time_zone.h"
+#include "core/time/user_time_zone.h"
 #include "platform/log/log.h"
 #include "tests/features/tasks/parsing/qt_printers.h"
 #include "tests/support/run_task.h"

@@ -2,7 +2,7 @@
 // what the deadline picker's answer means.
 #include "core/time/app_clock.h"
 #include "features/tasks/actions/task_action_seams.h"
-#include "features/tasks/lists/task_days.h"
+#include "core/items/lists/task_days.h"
 #include "features/tasks/row/date_badges.h"
 #include "platform/async/clock.h"
 

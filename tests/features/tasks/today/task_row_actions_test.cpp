@@ -4,7 +4,7 @@
 #include "features/tasks/today/task_row_actions.h"
 #include "tests/features/tasks/mutations/silent_task_notifications.h"
 
-#include "features/tasks/lists/task_days.h"
+#include "core/items/lists/task_days.h"
 
 #include "tests/features/tasks/repository/task_repository_fixture.h"
 #include "tests/features/tasks/row/row_test_support.h"

@@ -4,7 +4,7 @@
 
 #include "core/api/api_providers.h"
 #include "features/tasks/completed/completed_views.h"
-#include "features/tasks/lists/task_days.h"
+#include "core/items/lists/task_days.h"
 #include "features/tasks/today/today_screen_model.h"
 #include "platform/log/log.h"
 #include "platform/providers/held_subscription.h"

@@ -7,7 +7,7 @@
 #include "core/session/preference_store.h"
 #include "features/preferences/preference_scope.h"
 #include "features/tasks/listprefs/list_preferences.h"
-#include "features/tasks/lists/weather/weather_providers.h"
+#include "features/tasks/weather/weather_providers.h"
 #include "platform/async/detach.h"
 #include "platform/async/scheduler.h"
 #include "platform/http/http_client.h"
