@@ -1,7 +1,7 @@
 #include "features/filters/filter_editor_form.h"
-#include "features/organisation/tags/tag_collections.h"
+#include "features/organisation/public/tag_collections.h"
 
-#include "features/filters/filter_description.h"
+#include "features/filters/public/filter_description.h"
 #include "features/filters/filter_mutations.h"
 #include "core/items/lookups/item_lookup_seams.h"
 #include "platform/async/detach.h"

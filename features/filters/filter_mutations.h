@@ -7,7 +7,7 @@
 #include "core/model/organisation.h"
 #include "core/items/lookups/item_lookup_seams.h"
 #include "platform/providers/providers.h"
-#include "features/filters/filter_repository.h"
+#include "features/filters/public/filter_repository.h"
 
 #include <QCoro/QCoroTask>
 

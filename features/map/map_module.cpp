@@ -2,7 +2,7 @@
 
 #include "core/services/usage/interactions_logger.h"
 #include "features/map/discoveries_state.h"
-#include "features/map/graph_state.h"
+#include "features/map/public/graph_state.h"
 #include "features/map/screen/connections_graph_screen_model.h"
 #include "features/map/screen/connections_page_model.h"
 #include "features/map/screen/connections_settings.h"

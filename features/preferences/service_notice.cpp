@@ -4,7 +4,7 @@
 #include "core/api/api_error.h"
 #include "core/api/api_providers.h"
 #include "core/api/api_task.h"
-#include "features/preferences/preference_scope.h"
+#include "features/preferences/public/preference_scope.h"
 #include "core/items/lookups/item_lookup_seams.h"
 #include "platform/async/detach.h"
 #include "platform/http/http_client.h"

@@ -3,7 +3,7 @@
 // What the auxiliary task providers read from neighbouring subsystems that have not landed yet. Each
 // is a small overridable provider; the owning subsystem overrides or replaces it. The organisation
 // data and the saved filters live with their owners (core/items/organisation/organisation_data.h,
-// features/filters/filter_repository.h).
+// features/filters/public/filter_repository.h).
 
 #include "core/model/statistics_account.h"
 #include "platform/async/cancel_token.h"
@@ -23,7 +23,7 @@ namespace quellory {
 // What is being dragged: a task, a note, an editor block, a project section or a calendar event.
 enum class DragPayloadKind { task, note, block, section, event };
 
-struct DragPayload; // features/tasks/dragdrop/drag_drop.h
+struct DragPayload; // features/tasks/public/drag_drop.h
 
 struct DragSession {
     DragPayloadKind payload = DragPayloadKind::task;
@@ -50,7 +50,7 @@ struct EntityLink;
 struct CreateLinkRequest;
 template <typename T> struct CursorPage;
 
-// The service's links of one item (links subsystem, features/connections/link_repository.h).
+// The service's links of one item (links subsystem, features/connections/public/link_repository.h).
 class LinkRepository {
 public:
     virtual ~LinkRepository() = default;

@@ -2,7 +2,7 @@
 
 #include "core/time/date_labels.h"
 #include "core/types/entity_kind.h"
-#include "features/tasks/bulk/multi_select.h"
+#include "features/tasks/public/multi_select.h"
 #include "ui/errors/error_state_view_model.h"
 #include "ui/widgets/skeleton_loader.h"
 #include "core/items/lists/date_entities.h"

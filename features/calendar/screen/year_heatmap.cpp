@@ -2,7 +2,7 @@
 
 #include "core/items/lists/task_days.h"
 #include "core/items/lists/task_list_providers.h"
-#include "features/tasks/repository/task_repository.h"
+#include "features/tasks/public/task_repository.h"
 
 #include <algorithm>
 #include <set>

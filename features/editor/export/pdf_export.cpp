@@ -1,4 +1,4 @@
-#include "features/editor/export/pdf_export.h"
+#include "features/editor/public/pdf_export.h"
 
 #include "features/editor/clipboard/clipboard_conversions.h"
 #include "features/editor/export/block_data.h"

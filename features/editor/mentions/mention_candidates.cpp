@@ -1,6 +1,6 @@
-#include "features/editor/mentions/mention_candidates.h"
+#include "features/editor/public/mention_candidates.h"
 
-#include "features/editor/document/plain_text.h"
+#include "features/editor/public/plain_text.h"
 #include "core/items/tokens/title_tokens.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "features/editor/view/editor_finder.h"
+#include "features/editor/public/editor_finder.h"
 
 #include "core/items/lists/find_in_list.h"
 #include "platform/editor/view/block_editor_view.h"

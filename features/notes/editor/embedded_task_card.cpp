@@ -1,8 +1,8 @@
 #include "features/notes/editor/embedded_task_card.h"
 
-#include "features/editor/document/stored_document.h"
-#include "features/tasks/detail/task_detail_providers.h"
-#include "features/tasks/today/task_row_actions.h"
+#include "features/editor/public/stored_document.h"
+#include "features/tasks/public/task_detail_providers.h"
+#include "features/tasks/public/task_row_actions.h"
 #include "platform/async/detach.h"
 #include "ui/toast/toast_controller.h"
 #include "ui/mentions/mention_spans.h"

@@ -6,8 +6,8 @@
 // task is not known; the card never writes to its node.
 
 #include "core/model/tasks_notes.h"
-#include "features/editor/blocks/editor_block_binding.h"
-#include "features/tasks/composer/composer_tags.h"
+#include "features/editor/public/editor_block_binding.h"
+#include "ui/actions/composer_tags.h"
 #include "platform/providers/async_value.h"
 
 #include <QObject>

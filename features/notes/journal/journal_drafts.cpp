@@ -3,7 +3,7 @@
 #include "core/api/api_error.h"
 #include "core/session/auth/auth_state_notifier.h"
 #include "core/time/app_clock.h"
-#include "features/notes/data/note_repository.h"
+#include "features/notes/public/note_repository.h"
 #include "core/items/organisation/organisation_data.h"
 #include "platform/providers/provider_container.h"
 

@@ -4,7 +4,7 @@
 #include "features/notes/scratch_pad/scratch_pad_panel.h"
 #include "features/notes/scratch_pad/window_scratch_pad.h"
 #include "core/items/lookups/item_lookups.h"
-#include "features/tasks/daysections/calendar_day_providers.h"
+#include "features/tasks/public/calendar_day_providers.h"
 #include "platform/async/detach.h"
 #include "platform/router/router.h"
 #include "ui/surfaces/form_dialog.h"

@@ -1,4 +1,4 @@
-#include "features/organisation/areas/area_tree.h"
+#include "features/organisation/public/area_tree.h"
 
 #include "core/api/api_request.h"
 #include "core/api/api_decode.h"
@@ -18,10 +18,10 @@
 #include "platform/providers/provider_container.h"
 #include "features/organisation/areas/area_reconcile.h"
 #include "features/organisation/organisation_requests.h"
-#include "features/organisation/sections/sections.h"
+#include "features/organisation/public/sections.h"
 #include "core/items/organisation/organisation_data.h"
-#include "features/organisation/projects/project_mutations.h"
-#include "features/organisation/reorder/optimistic_reorder.h"
+#include "features/organisation/public/project_mutations.h"
+#include "features/organisation/public/optimistic_reorder.h"
 
 #include <algorithm>
 #include <optional>

@@ -63,7 +63,7 @@ class AreaScreenModel : public QObject {
     Q_PROPERTY(quellory::ErrorStateViewModel *errorState READ errorState CONSTANT)
     Q_PROPERTY(quellory::SkeletonLoader *loadingSkeleton READ loadingSkeleton NOTIFY loadingSkeletonChanged)
     Q_PROPERTY(quellory::MultiSelectScaffold *selection READ selection CONSTANT)
-    Q_MOC_INCLUDE("features/tasks/bulk/multi_select.h")
+    Q_MOC_INCLUDE("features/tasks/public/multi_select.h")
     Q_PROPERTY(bool narrowWindow READ narrowWindow WRITE setNarrowWindow NOTIFY changed)
     Q_PROPERTY(int rowHeight READ rowHeight NOTIFY changed)
     Q_PROPERTY(bool refreshing READ refreshing NOTIFY changed)

@@ -1,4 +1,4 @@
-#include "features/organisation/projects/project_lists.h"
+#include "features/organisation/public/project_lists.h"
 
 #include "core/store/collections/collection_providers.h"
 #include "core/items/lookups/item_lookups.h"

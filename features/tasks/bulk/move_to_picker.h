@@ -4,7 +4,7 @@
 // anchored "pick" surface 320 wide. The window binds pickMoveDestinationProvider to it.
 
 #include "core/items/organisation/organisation_data.h"
-#include "features/tasks/bulk/task_list_dialogs.h"
+#include "ui/actions/task_list_dialogs.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "features/tasks/completed/completed_tasks.h"
+#include "features/tasks/public/completed_tasks.h"
 
 namespace quellory {
 

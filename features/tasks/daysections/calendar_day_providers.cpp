@@ -1,4 +1,4 @@
-#include "features/tasks/daysections/calendar_day_providers.h"
+#include "features/tasks/public/calendar_day_providers.h"
 #include "platform/providers/seams.h"
 
 #include "core/store/collections/collection_providers.h"

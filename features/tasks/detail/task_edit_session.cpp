@@ -4,7 +4,7 @@
 #include "core/api/api_error.h"
 #include "core/sync/replay/task_conflict_merge.h"
 #include "core/types/small_helpers.h"
-#include "features/tasks/domain/task_json.h"
+#include "features/tasks/public/task_json.h"
 #include "core/items/tokens/mention_title_controller.h"
 #include "platform/async/detach.h"
 #include "platform/async/scheduler.h"

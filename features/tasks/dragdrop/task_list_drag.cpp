@@ -1,8 +1,8 @@
-#include "features/tasks/dragdrop/task_list_drag.h"
+#include "features/tasks/public/task_list_drag.h"
 
 #include "core/items/lookups/item_lookups.h"
 #include "core/items/lookups/item_lookup_seams.h"
-#include "features/tasks/bulk/task_organizer.h"
+#include "features/tasks/public/task_organizer.h"
 #include "core/items/lists/task_list_providers.h"
 #include "platform/async/detach.h"
 #include "platform/providers/held_subscription.h"

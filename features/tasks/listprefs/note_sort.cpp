@@ -1,4 +1,4 @@
-#include "features/tasks/listprefs/note_sort.h"
+#include "features/tasks/public/note_sort.h"
 
 #include "core/items/tokens/title_tokens.h"
 

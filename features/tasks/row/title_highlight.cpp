@@ -1,4 +1,4 @@
-#include "features/tasks/row/title_highlight.h"
+#include "features/tasks/public/title_highlight.h"
 
 #include "core/types/entity_kind.h"
 #include "core/types/highlight_span.h"

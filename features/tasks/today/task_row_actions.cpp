@@ -1,9 +1,9 @@
-#include "features/tasks/today/task_row_actions.h"
+#include "features/tasks/public/task_row_actions.h"
 
 #include "core/time/date_labels.h"
-#include "features/tasks/actions/attribute_actions.h"
+#include "features/tasks/public/attribute_actions.h"
 #include "features/tasks/actions/schedule_actions.h"
-#include "features/tasks/completed/completed_tasks.h"
+#include "features/tasks/public/completed_tasks.h"
 #include "features/tasks/domain/task_update_request.h"
 #include "core/items/lists/task_days.h"
 #include "core/items/lists/task_list_providers.h"

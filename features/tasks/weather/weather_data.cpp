@@ -1,4 +1,4 @@
-#include "features/tasks/weather/weather_data.h"
+#include "features/tasks/public/weather_data.h"
 
 #include "core/types/enum_table.h"
 #include "ui/theme/material_icons.h"

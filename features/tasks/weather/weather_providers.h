@@ -4,7 +4,7 @@
 // chosen place and unit (list preferences), the forecast with its one-slot local cache, and the
 // place search.
 
-#include "features/tasks/weather/weather_data.h"
+#include "features/tasks/public/weather_data.h"
 #include "platform/async/cancel_token.h"
 #include "platform/async/clock.h"
 #include "platform/providers/providers.h"

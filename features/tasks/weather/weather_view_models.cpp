@@ -1,4 +1,4 @@
-#include "features/tasks/weather/weather_view_models.h"
+#include "features/tasks/public/weather_view_models.h"
 
 #include "core/items/lists/task_list_providers.h"
 #include "features/tasks/weather/weather_providers.h"

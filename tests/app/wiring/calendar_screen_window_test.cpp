@@ -11,7 +11,7 @@
 #include "features/calendar/calendar_providers.h"
 #include "features/calendar/google_calendar_repository.h"
 #include "features/calendar/screen/calendar_view_state.h"
-#include "features/tasks/daysections/calendar_day_providers.h"
+#include "features/tasks/public/calendar_day_providers.h"
 #include "core/items/lists/task_list_providers.h"
 #include "tests/support/calendar_consent.h"
 #include "tests/support/run_task.h"

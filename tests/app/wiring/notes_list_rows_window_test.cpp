@@ -10,7 +10,7 @@
 #include "app/shell/panel_layout_state.h"
 #include "core/store/collections/collection_providers.h"
 #include "core/items/lookups/item_lookups.h"
-#include "features/tasks/bulk/multi_select.h"
+#include "features/tasks/public/multi_select.h"
 #include "ui/toast/toast_controller.h"
 
 #include <QAccessible>

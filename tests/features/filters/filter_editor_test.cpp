@@ -2,7 +2,7 @@
 // new or an existing filter against the stand-in service.
 
 #include "features/filters/filter_editor_form.h"
-#include "features/filters/filter_editor_surface.h"
+#include "features/filters/public/filter_editor_surface.h"
 #include "features/filters/filter_location_picker.h"
 #include "features/filters/filter_record_repository.h"
 #include "core/items/lookups/item_lookup_seams.h"

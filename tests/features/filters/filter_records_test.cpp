@@ -1,7 +1,7 @@
 // The saved-filter request bodies, the drafts' keeper, and the editor's place chips over an area tree.
 
 #include "core/model/record_json.h"
-#include "features/filters/filter_draft.h"
+#include "features/filters/public/filter_draft.h"
 #include "features/filters/filter_editor_form.h"
 #include "features/filters/filter_record_repository.h"
 #include "core/items/lookups/item_lookup_seams.h"

@@ -7,7 +7,7 @@
 #include "core/session/auth/auth_state_notifier.h"
 #include "core/store/collections/collection_providers.h"
 #include "core/items/organisation/organisation_data.h"
-#include "features/tasks/listprefs/list_preferences.h"
+#include "features/tasks/public/list_preferences.h"
 #include "platform/async/scheduler.h"
 #include "tests/features/preferences/preferences_fixture.h"
 #include "tests/support/run_task.h"

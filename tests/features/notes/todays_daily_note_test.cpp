@@ -5,7 +5,7 @@
 
 #include "core/store/entity_cache.h"
 #include "core/time/app_clock.h"
-#include "features/notes/data/note_repository.h"
+#include "features/notes/public/note_repository.h"
 #include "features/notes/journal/daily_note_panel.h"
 #include "features/notes/journal/journal_drafts.h"
 #include "features/notes/journal/journal_state.h"

@@ -3,7 +3,7 @@
 
 #include "core/api/handlers/offline_queue_interceptor.h"
 #include "features/organisation/areas/area_mutations.h"
-#include "features/organisation/areas/area_tree.h"
+#include "features/organisation/public/area_tree.h"
 #include "core/items/lookups/item_lookup_seams.h"
 #include "tests/features/organisation/organisation_service_fixture.h"
 #include "ui/toast/toast_controller.h"

@@ -2,7 +2,7 @@
 #include "core/time/date_labels.h"
 #include "core/session/preference_store.h"
 #include "core/store/collections/collection_providers.h"
-#include "features/preferences/preference_scope.h"
+#include "features/preferences/public/preference_scope.h"
 #include "features/reminders/overdue_alerts.h"
 #include "features/reminders/reminder_coordinator.h"
 #include "core/items/lookups/item_lookup_seams.h"

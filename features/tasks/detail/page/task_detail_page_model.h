@@ -6,7 +6,7 @@
 // rule is decided here; the QML view only lays it out.
 
 #include "core/model/tasks_notes.h"
-#include "features/tasks/actions/task_action_context.h"
+#include "features/tasks/public/task_action_context.h"
 #include "platform/providers/providers.h"
 
 #include <QDateTime>

@@ -2,7 +2,7 @@
 
 // Makes the weather models, built in the weather library, known to QML by type.
 
-#include "features/tasks/weather/weather_view_models.h"
+#include "features/tasks/public/weather_view_models.h"
 
 #include <QObject>
 #include <QtQml/qqml.h>

@@ -1,6 +1,6 @@
-#include "features/tasks/completed/completed_tasks.h"
+#include "features/tasks/public/completed_tasks.h"
 
-#include "features/tasks/completed/completed_views.h"
+#include "features/tasks/public/completed_views.h"
 #include "core/items/lists/task_days.h"
 #include "platform/async/scheduler.h"
 #include "platform/http/fake_transport.h"

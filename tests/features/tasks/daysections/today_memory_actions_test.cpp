@@ -4,7 +4,7 @@
 
 #include "core/api/api_error.h"
 #include "core/items/lookups/item_lookup_seams.h"
-#include "features/tasks/daysections/looking_back_bar.h"
+#include "features/tasks/public/looking_back_bar.h"
 #include "tests/features/tasks/daysections/day_sections_fixtures.h"
 #include "tests/support/run_task.h"
 

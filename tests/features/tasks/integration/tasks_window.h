@@ -19,11 +19,11 @@
 #include "core/sync/connectivity/connectivity_providers.h"
 #include "core/sync/service/sync_service_providers.h"
 #include "core/sync/wiring/sync_overrides.h"
-#include "features/tasks/completed/completed_tasks.h"
+#include "features/tasks/public/completed_tasks.h"
 #include "features/tasks/integration/task_conflict_copies.h"
 #include "features/tasks/integration/tasks_domain_overrides.h"
 #include "core/items/lists/task_list_providers.h"
-#include "features/tasks/mutations/task_mutations.h"
+#include "features/tasks/public/task_mutations.h"
 #include "platform/async/scheduler.h"
 #include "ui/toast/toast_controller.h"
 

@@ -1,5 +1,5 @@
 #include "features/tasks/parsing/title_parser.h"
-#include "features/tasks/parsing/title_parsing_providers.h"
+#include "features/tasks/public/title_parsing_providers.h"
 #include "features/tasks/parsing/title_parsing_settings.h"
 #include "core/time/user_time_zone.h"
 #include "platform/log/log.h"

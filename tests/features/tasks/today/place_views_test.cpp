@@ -4,7 +4,7 @@
 #include "core/time/app_clock.h"
 #include "core/items/lists/task_days.h"
 #include "platform/async/clock.h"
-#include "features/tasks/today/place_views.h"
+#include "features/tasks/public/place_views.h"
 #include "tests/features/tasks/today/today_fixtures.h"
 
 #include <gtest/gtest.h>

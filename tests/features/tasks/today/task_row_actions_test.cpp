@@ -1,7 +1,7 @@
 // The row menu's entries by task state, the deadline note after a day change, the day-change and
 // duplicate requests, the task link; and, over a scripted service, what the schedule picker's results
 // send and how a skipped occurrence settles.
-#include "features/tasks/today/task_row_actions.h"
+#include "features/tasks/public/task_row_actions.h"
 #include "tests/features/tasks/mutations/silent_task_notifications.h"
 
 #include "core/items/lists/task_days.h"
@@ -11,8 +11,8 @@
 
 #include "core/api/api_providers.h"
 #include "core/store/collections/collection_providers.h"
-#include "features/tasks/completed/completed_tasks.h"
-#include "features/tasks/mutations/task_mutations.h"
+#include "features/tasks/public/completed_tasks.h"
+#include "features/tasks/public/task_mutations.h"
 #include "platform/log/log.h"
 #include "ui/toast/toast_controller.h"
 
