@@ -36,7 +36,8 @@ LAYER_RANK = {
 UNCHECKED = ("tests", "bench", "fuzz", "tools")
 SOURCE_DIRS = tuple(LAYER_RANK) + UNCHECKED
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".inc")
-INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
+# An include line (quoted or angled) or a header named for moc's output.
+INCLUDE = re.compile(r'^\s*(?:#\s*include\s*[<"]([^>"]+)[>"]|Q_MOC_INCLUDE\s*\(\s*"([^"]+)"\s*\))')
 
 
 def source_files(root):
@@ -55,7 +56,7 @@ def includes(root, path):
         for number, line in enumerate(text, 1):
             match = INCLUDE.match(line)
             if match:
-                yield number, match.group(1)
+                yield number, match.group(1) or match.group(2)
 
 
 def layer_of(path):
@@ -116,14 +117,16 @@ def count(root):
             upward += 1
         else:
             cross[(feature_of(source), header)] += 1
-    by_feature = collections.Counter()
-    for (_, header), n in cross.items():
-        by_feature[feature_of(header)] += n
+    including, included = collections.Counter(), collections.Counter()
+    for (from_feature, header), n in cross.items():
+        including[from_feature] += n
+        included[feature_of(header)] += n
     print("includes into another feature's insides: %d" % sum(cross.values()))
     print("includes up the layers: %d" % upward)
-    print("\nby included feature:")
-    for feature, n in by_feature.most_common():
-        print("  %4d %s" % (n, feature))
+    for title, counts in (("including feature", including), ("included feature", included)):
+        print("\nby %s:" % title)
+        for feature, n in counts.most_common():
+            print("  %4d %s" % (n, feature))
     by_header = collections.Counter()
     users = collections.defaultdict(set)
     for (from_feature, header), n in cross.items():
@@ -158,7 +161,8 @@ def rewrite(root, map_path):
                 old, new = line.split()
                 moves[old] = new
     # Every mention of a moved path: include lines, Q_MOC_INCLUDE and comments that name the file.
-    pattern = re.compile(r'(?<![\w/.-])(%s)(?![\w/.-])' % "|".join(
+    # A dot after the name ends a sentence unless a longer name goes on.
+    pattern = re.compile(r'(?<![\w/.-])(%s)(?![\w/-]|\.\w)' % "|".join(
         re.escape(old) for old in sorted(moves, key=len, reverse=True)))
 
     def moved(match):
@@ -180,22 +184,37 @@ def public_path(header):
     return "/".join(parts[:2] + ["public", parts[-1]])
 
 
+def listed_as(here, path):
+    """A pattern for `path` as a CMake source list in folder `here` names it."""
+    relative = os.path.relpath(path, here).replace(os.sep, "/")
+    return re.compile(r"(?<=\s)%s(?=[\s)])" % re.escape(relative))
+
+
 def fix_cmake_lists(root, old, new):
-    """Points the CMake source list that names `old` (relative to its folder) at `new`."""
-    feature_root = os.path.join(root, *old.split("/")[:2])
-    for folder, _, files in os.walk(feature_root):
-        if "CMakeLists.txt" not in files:
-            continue
-        here = os.path.relpath(folder, root)
-        listed = os.path.relpath(old, here).replace(os.sep, "/")
-        path = os.path.join(folder, "CMakeLists.txt")
-        with open(path, encoding="utf-8") as text:
-            before = text.read()
-        pattern = re.compile(r"(?<=\s)%s(?=[\s)])" % re.escape(listed))
-        after = pattern.sub(os.path.relpath(new, here).replace(os.sep, "/"), before)
-        if after != before:
-            with open(path, "w", encoding="utf-8") as text:
-                text.write(after)
+    """Points the CMake source list that names `old` at `new`. A header no list names was found by
+    moc beside its source; it is added after that source, since moc no longer finds it there."""
+    source = os.path.splitext(old)[0] + ".cpp"
+    lists = []
+    for folder, _, files in os.walk(os.path.join(root, *old.split("/")[:2])):
+        if "CMakeLists.txt" in files:
+            with open(os.path.join(folder, "CMakeLists.txt"), encoding="utf-8") as text:
+                lists.append((os.path.relpath(folder, root), text.read()))
+    for named, after_it in ((old, False), (source, True)):
+        changed = False
+        for here, text in lists:
+            pattern = listed_as(here, named)
+            if not pattern.search(text):
+                continue
+            moved = os.path.relpath(new, here).replace(os.sep, "/")
+            if after_it:
+                text = pattern.sub(lambda found: found.group(0) + "\n    " + moved, text, 1)
+            else:
+                text = pattern.sub(moved, text)
+            with open(os.path.join(root, here, "CMakeLists.txt"), "w", encoding="utf-8") as out:
+                out.write(text)
+            changed = True
+        if changed:
+            return
 
 
 def publish(root, map_path):
