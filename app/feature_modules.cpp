@@ -1,6 +1,6 @@
 #include "app/feature_modules.h"
 
-#include "features/account/account_module.h"
+#include "features/account/public/account_module.h"
 #include "features/attachments/attachments_module.h"
 #include "features/calendar/calendar_module.h"
 #include "features/chat/chat_module.h"

@@ -20,7 +20,7 @@
 #include "core/sync/outbox/offline_queue_service.h"
 #include "core/time/timezone_service.h"
 #include "features/attachments/attachments_module.h"
-#include "features/notes/data/note_repository.h"
+#include "features/notes/public/note_repository.h"
 #include "features/notes/scratch_pad/floating_scratch_pad.h"
 #include "features/notes/scratch_pad/scratch_pad_model.h"
 #include "features/notes/scratch_pad/window_scratch_pad.h"

@@ -1,11 +1,11 @@
 #include "app/window_realtime_effects.h"
 
 #include "core/store/collections/refresh_groups.h"
-#include "features/preferences/server_preferences.h"
+#include "features/preferences/public/server_preferences.h"
 #include "features/preferences/service_notice.h"
 #include "features/reminders/remote_reminders.h"
-#include "features/reminders/reminders_wiring.h"
-#include "features/updates/update_controller.h"
+#include "features/reminders/public/reminders_wiring.h"
+#include "features/updates/public/update_controller.h"
 #include "platform/async/detach.h"
 #include "platform/providers/provider_container.h"
 

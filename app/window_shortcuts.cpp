@@ -1,7 +1,7 @@
 #include "app/window_shortcuts.h"
 
 #include "app/shell/panel_layout_state.h"
-#include "features/preferences/bool_preference.h"
+#include "features/preferences/public/bool_preference.h"
 #include "platform/log/log.h"
 #include "platform/providers/provider_container.h"
 #include "ui/toast/toast_controller.h"

@@ -1,7 +1,7 @@
 // "quellory:" links handed over by the desktop: any text parses to a link or to none.
 #include "fuzz/fuzz_input.h"
 
-#include "features/account/web/deep_link_service.h"
+#include "features/account/public/deep_link_service.h"
 
 #include <QUrl>
 

@@ -4,9 +4,9 @@
 #include "fuzz/fuzz_input.h"
 
 #include "core/model/tasks_notes.h"
-#include "features/editor/document/document_loading.h"
-#include "features/editor/document/plain_text.h"
-#include "features/editor/document/stored_document.h"
+#include "features/editor/public/document_loading.h"
+#include "features/editor/public/plain_text.h"
+#include "features/editor/public/stored_document.h"
 #include "platform/async/scheduler.h"
 #include "platform/log/log.h"
 

@@ -4,7 +4,7 @@
 
 #include "features/editor/conversions/block_parsers.h"
 #include "features/editor/document/mention_markup.h"
-#include "features/editor/export/markdown_export.h"
+#include "features/editor/public/markdown_export.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -1,6 +1,6 @@
 #include "shell/shell.h"
 
-#include "features/account/web/deep_link_service.h"
+#include "features/account/public/deep_link_service.h"
 
 #include "app/boot/file_preferences.h"
 #include "app/desktop/hotkeys/hotkey_bindings.h"

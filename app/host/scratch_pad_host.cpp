@@ -9,7 +9,7 @@
 #include "core/store/entity_cache.h"
 #include "core/sync/wiring/sync_overrides.h"
 #include "features/preferences/theme_mode_preference.h"
-#include "features/tasks/detail/task_edit_ports.h"
+#include "features/tasks/public/task_edit_ports.h"
 #include "platform/async/detach.h"
 
 #include <QPointer>

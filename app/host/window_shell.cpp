@@ -18,7 +18,7 @@
 #include "core/sync/service/sync_service.h"
 #include "core/sync/service/sync_service_providers.h"
 #include "features/notes/notes_module.h"
-#include "features/preferences/bottom_bar_config.h"
+#include "features/preferences/public/bottom_bar_config.h"
 #include "features/preferences/service_notice.h"
 #include "features/updates/update_banner.h"
 #include "platform/async/detach.h"

@@ -3,7 +3,7 @@
 #include "app/pages/sign_in_pages.h"
 #include "core/session/auth/auth_state_notifier.h"
 #include "core/session/refresh/refresh_providers.h"
-#include "features/account/auth/auth_providers.h"
+#include "features/account/public/auth_providers.h"
 #include "features/account/login/window_sign_in_providers.h"
 #include "platform/router/router.h"
 #include "ui/surfaces/confirm_dialogs.h"

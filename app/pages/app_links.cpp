@@ -2,7 +2,7 @@
 
 #include "features/account/web/app_link_dispatch.h"
 #include "features/account/web/oauth_callback_guard.h"
-#include "features/tasks/row/task_row_controller.h"
+#include "features/tasks/public/task_row_controller.h"
 #include "platform/async/detach.h"
 #include "platform/log/log.h"
 

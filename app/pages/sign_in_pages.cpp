@@ -4,7 +4,7 @@
 #include "core/model/statistics_account.h"
 #include "core/session/auth/auth_state_core.h"
 #include "features/account/auth/account_actions.h"
-#include "features/account/auth/account_auth_repository.h"
+#include "features/account/public/account_auth_repository.h"
 #include "features/account/login/auth_controller.h"
 #include "features/account/login/login_screen_model.h"
 #include "features/account/login/register_screen_model.h"

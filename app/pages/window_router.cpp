@@ -2,9 +2,9 @@
 
 #include "app/router/app_router_provider.h"
 #include "core/session/auth/auth_state_notifier.h"
-#include "features/preferences/bool_preference.h"
-#include "features/preferences/onboarding_controller.h"
-#include "features/tasks/daysections/habits_today.h"
+#include "features/preferences/public/bool_preference.h"
+#include "features/preferences/public/onboarding_controller.h"
+#include "features/tasks/public/habits_today.h"
 
 namespace quellory {
 

@@ -12,7 +12,7 @@
 #include "app/sidebar/nav_providers.h"
 #include "app/window_surfaces.h"
 #include "core/time/date_labels.h"
-#include "features/tasks/tokens/title_tokens.h"
+#include "core/items/tokens/title_tokens.h"
 #include "platform/async/detach.h"
 #include "platform/providers/held_subscription.h"
 #include "platform/router/router.h"

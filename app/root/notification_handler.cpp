@@ -2,9 +2,9 @@
 
 #include "app/navigation/notification_taps.h"
 #include "core/store/collections/collection_providers.h"
-#include "features/reminders/notification_service.h"
-#include "features/tasks/mutations/task_mutations.h"
-#include "features/tasks/tokens/title_tokens.h"
+#include "features/reminders/public/notification_service.h"
+#include "features/tasks/public/task_mutations.h"
+#include "core/items/tokens/title_tokens.h"
 #include "platform/async/detach.h"
 #include "platform/log/log.h"
 #include "platform/providers/seams.h"

@@ -11,7 +11,7 @@
 #include "core/session/auth/auth_state.h"
 #include "core/types/enums.h"
 #include "core/types/named_port.h"
-#include "features/account/web/deep_link_service.h"
+#include "features/account/public/deep_link_service.h"
 #include "platform/async/scheduler.h"
 #include "platform/async/shared_future.h"
 #include "platform/providers/providers.h"

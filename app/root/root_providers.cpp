@@ -1,6 +1,6 @@
 #include "app/root/root_providers.h"
 
-#include "features/tasks/detail/task_count_providers.h"
+#include "features/tasks/public/task_count_providers.h"
 
 namespace quellory {
 

@@ -4,7 +4,7 @@
 #include "app/router/app_routes.h"
 #include "app/router/auth_user_id.h"
 #include "core/session/auth/auth_state_notifier.h"
-#include "features/preferences/bool_preference.h"
+#include "features/preferences/public/bool_preference.h"
 #include "platform/async/frame_scheduler.h"
 
 namespace quellory {

@@ -2,8 +2,8 @@
 
 #include "app/search/search_repository.h"
 #include "core/types/enum_table.h"
-#include "features/editor/document/plain_text.h"
-#include "features/tasks/tokens/title_tokens.h"
+#include "features/editor/public/plain_text.h"
+#include "core/items/tokens/title_tokens.h"
 
 namespace quellory {
 

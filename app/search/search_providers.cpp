@@ -5,8 +5,8 @@
 #include "core/api/api_providers.h"
 #include "core/store/collections/collection_providers.h"
 #include "core/types/small_helpers.h"
-#include "features/organisation/tags/tag_collections.h"
-#include "features/people/people_lists.h"
+#include "features/organisation/public/tag_collections.h"
+#include "features/people/public/people_lists.h"
 
 #include <utility>
 

@@ -4,7 +4,7 @@
 // selected or highlighted, the assistant slot's badge, and the edit mode's move and remove rules.
 
 #include "core/types/enums.h"
-#include "features/preferences/bottom_bar_config.h"
+#include "features/preferences/public/bottom_bar_config.h"
 
 #include <QString>
 #include <QStringList>

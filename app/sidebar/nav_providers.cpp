@@ -1,9 +1,9 @@
 #include "app/sidebar/nav_providers.h"
 
 #include "core/store/collections/collection_providers.h"
-#include "features/sidebar/sidebar_config.h"
-#include "features/sidebar/sidebar_config_notifier.h"
-#include "features/tasks/detail/task_count_providers.h"
+#include "features/sidebar/public/sidebar_config.h"
+#include "features/sidebar/public/sidebar_config_notifier.h"
+#include "features/tasks/public/task_count_providers.h"
 #include "platform/providers/providers.h"
 
 #include <algorithm>

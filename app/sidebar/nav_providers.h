@@ -4,7 +4,7 @@
 // counts their badges read.
 
 #include "app/palette/nav_destinations.h"
-#include "features/preferences/bottom_bar_config.h"
+#include "features/preferences/public/bottom_bar_config.h"
 #include "platform/providers/provider_kinds.h"
 
 #include <QString>

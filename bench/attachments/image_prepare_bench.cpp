@@ -2,7 +2,7 @@
 // encoded again. Beside it the floor: the same bytes read by a bare QImageReader scaled to that size.
 
 #include "bench/bench_targets.h"
-#include "features/attachments/attachment_upload.h"
+#include "features/attachments/public/attachment_upload.h"
 
 #include <QBuffer>
 #include <QImage>

@@ -1,7 +1,7 @@
 // Opening a stored note body of 50,000 characters in an editor (decode, embed re-split, node tree,
 // repair) beside the bare JSON parse of the same text, which is the floor of any load.
 #include "bench/bench_targets.h"
-#include "features/editor/document/document_loading.h"
+#include "features/editor/public/document_loading.h"
 #include "platform/async/scheduler.h"
 #include "platform/json/json.h"
 #include "tools/stand-in-service/sample_document.h"

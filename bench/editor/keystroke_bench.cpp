@@ -13,7 +13,7 @@
 //   one bare TextEdit                     3.2 ms                      3.8 ms
 
 #include "bench/bench_targets.h"
-#include "features/editor/view/unified_editor_model.h"
+#include "features/editor/public/unified_editor_model.h"
 #include "platform/async/scheduler.h"
 #include "platform/editor/editor_state.h"
 #include "platform/editor/view/block_editor_view.h"

@@ -2,7 +2,7 @@
 // 50,000 cached tasks and 10,000 notes, beside the same conditions written as one plain loop.
 
 #include "bench/bench_targets.h"
-#include "features/filters/filter_evaluation.h"
+#include "features/filters/public/filter_evaluation.h"
 
 #include <benchmark/benchmark.h>
 

@@ -5,12 +5,12 @@
 
 #include "bench/bench_targets.h"
 #include "core/store/collections/collection_providers.h"
-#include "features/habits/data/habit_providers.h"
-#include "features/habits/data/habit_rules.h"
-#include "features/tasks/daysections/habits_today.h"
-#include "features/tasks/detail/detail_seams.h"
-#include "features/tasks/detail/task_count_providers.h"
-#include "features/tasks/lists/task_list_providers.h"
+#include "features/habits/public/habit_providers.h"
+#include "features/habits/public/habit_rules.h"
+#include "features/tasks/public/habits_today.h"
+#include "features/tasks/public/detail_seams.h"
+#include "features/tasks/public/task_count_providers.h"
+#include "core/items/lists/task_list_providers.h"
 #include "platform/providers/held_subscription.h"
 #include "platform/providers/providers.h"
 

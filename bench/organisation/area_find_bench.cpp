@@ -8,7 +8,7 @@
 
 #include "bench/bench_targets.h"
 #include "features/organisation/pages/area_page.h"
-#include "features/tasks/lists/find_in_list.h"
+#include "core/items/lists/find_in_list.h"
 
 #include <benchmark/benchmark.h>
 

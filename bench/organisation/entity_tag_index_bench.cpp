@@ -4,8 +4,8 @@
 
 #include "bench/bench_targets.h"
 #include "core/store/cached_rows.h"
-#include "features/organisation/tags/entity_tags_cache.h"
-#include "features/organisation/tags/tag_collections.h"
+#include "features/organisation/public/entity_tags_cache.h"
+#include "features/organisation/public/tag_collections.h"
 
 #include <benchmark/benchmark.h>
 

@@ -5,10 +5,10 @@
 #include "bench/bench_targets.h"
 #include "core/store/collections/collection_providers.h"
 #include "core/time/app_clock.h"
-#include "features/organisation/tags/tag_collections.h"
+#include "features/organisation/public/tag_collections.h"
 #include "features/tasks/parsing/title_parser.h"
 #include "features/tasks/quick_add/quick_add_composer_state.h"
-#include "features/tasks/tokens/spans/mention_text_highlighter.h"
+#include "ui/mentions/mention_text_highlighter.h"
 #include "platform/async/clock.h"
 #include "platform/async/scheduler.h"
 

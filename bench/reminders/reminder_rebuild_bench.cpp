@@ -8,7 +8,7 @@
 #include "features/reminders/reminder_coordinator.h"
 #include "features/reminders/reminder_failure_reporter.h"
 #include "features/reminders/reminder_ledger.h"
-#include "features/tasks/mutations/task_reminders.h"
+#include "features/tasks/public/task_reminders.h"
 #include "tests/features/reminders/reminder_fakes.h"
 
 #include <QCoro/QCoroTask>

@@ -6,7 +6,7 @@
 #include "bench/bench_targets.h"
 #include "features/tasks/editing/block_description_editor.h"
 
-#include "features/editor/document/document_loading.h"
+#include "features/editor/public/document_loading.h"
 #include "platform/async/scheduler.h"
 #include "platform/json/json.h"
 

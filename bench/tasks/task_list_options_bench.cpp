@@ -5,9 +5,9 @@
 // day, beside sorting them and cutting them at day numbers.
 
 #include "bench/bench_targets.h"
-#include "features/tasks/dragdrop/drag_drop.h"
-#include "features/tasks/today/place_views.h"
-#include "features/tasks/today/today_view.h"
+#include "features/tasks/public/drag_drop.h"
+#include "features/tasks/public/place_views.h"
+#include "features/tasks/public/today_view.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,7 +4,7 @@
 
 #include "bench/bench_targets.h"
 #include "core/time/app_clock.h"
-#include "features/tasks/lists/task_list_providers.h"
+#include "core/items/lists/task_list_providers.h"
 
 #include <benchmark/benchmark.h>
 

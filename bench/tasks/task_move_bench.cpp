@@ -9,7 +9,7 @@
 #include "bench/bench_targets.h"
 #include "bench/tasks/stand_in_bench_window.h"
 
-#include "features/tasks/bulk/task_organizer.h"
+#include "features/tasks/public/task_organizer.h"
 
 #include <QElapsedTimer>
 

@@ -9,7 +9,7 @@
 //   plain copy of the same text                                      1.3 us
 
 #include "bench/bench_targets.h"
-#include "features/tasks/tokens/spans/mention_spans.h"
+#include "ui/mentions/mention_spans.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,4 +1,4 @@
-#include "features/account/account_dialogs.h"
+#include "features/account/public/account_dialogs.h"
 
 #include "platform/providers/provider_container.h"
 #include "ui/toast/failure_toast.h"

@@ -1,4 +1,4 @@
-#include "features/attachments/attachment.h"
+#include "features/attachments/public/attachment.h"
 
 #include "core/model/record_json.h"
 

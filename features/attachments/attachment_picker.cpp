@@ -1,4 +1,4 @@
-#include "features/attachments/attachment_picker.h"
+#include "features/attachments/public/attachment_picker.h"
 
 #include "platform/providers/seams.h"
 

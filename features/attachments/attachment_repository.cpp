@@ -1,4 +1,4 @@
-#include "features/attachments/attachment_repository.h"
+#include "features/attachments/public/attachment_repository.h"
 
 #include "core/api/api_decode.h"
 #include "core/api/api_error.h"
@@ -6,7 +6,7 @@
 #include "core/api/api_request.h"
 #include "core/api/handlers/offline_queue_interceptor.h"
 #include "core/store/collections/refresh_groups.h"
-#include "features/attachments/attachment_upload.h"
+#include "features/attachments/public/attachment_upload.h"
 #include "platform/http/body_stream.h"
 #include "platform/http/http_client.h"
 #include "platform/http/http_error.h"

@@ -1,8 +1,8 @@
-#include "features/attachments/attachment_upload.h"
+#include "features/attachments/public/attachment_upload.h"
 
 #include "core/session/private_file_area.h"
-#include "features/attachments/attachment_repository.h"
-#include "features/editor/export/export_files.h"
+#include "features/attachments/public/attachment_repository.h"
+#include "features/editor/public/export_files.h"
 #include "platform/images/scaled_image_reader.h"
 #include "platform/log/log.h"
 

@@ -1,7 +1,7 @@
 #include "features/attachments/attachments_module.h"
 
 #include "core/session/auth/auth_state_notifier.h"
-#include "features/attachments/attachment_repository.h"
+#include "features/attachments/public/attachment_repository.h"
 #include "features/attachments/attachments_panel_model.h"
 #include "features/attachments/private_image_store.h"
 #include "ui/surfaces/surfaces.h"

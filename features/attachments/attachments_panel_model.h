@@ -3,9 +3,9 @@
 // The "Attachments" section of one task or note: lists its attachments, adds one through the file
 // picker (with the upload row while it goes), opens, downloads and deletes each.
 
-#include "features/attachments/attachment.h"
-#include "features/attachments/pending_uploads.h"
-#include "features/tasks/auxiliary/auxiliary_providers.h"
+#include "features/attachments/public/attachment.h"
+#include "features/attachments/public/pending_uploads.h"
+#include "core/items/lookups/item_lookups.h"
 #include "platform/async/alive_flag.h"
 #include "platform/async/scheduler.h"
 #include "platform/providers/providers.h"

@@ -1,4 +1,4 @@
-#include "features/attachments/attachments_sheet.h"
+#include "features/attachments/public/attachments_sheet.h"
 
 #include "features/attachments/attachments_panel_model.h"
 #include "platform/ui/overlay_stack.h"

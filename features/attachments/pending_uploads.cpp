@@ -1,4 +1,4 @@
-#include "features/attachments/pending_uploads.h"
+#include "features/attachments/public/pending_uploads.h"
 
 #include "core/api/api_error.h"
 #include "core/session/private_file_area.h"
@@ -6,7 +6,7 @@
 #include "core/store/entity_cache.h"
 #include "core/store/store_location.h"
 #include "core/sync/connectivity/connectivity_providers.h"
-#include "features/attachments/attachment_upload.h"
+#include "features/attachments/public/attachment_upload.h"
 #include "platform/async/detach.h"
 #include "platform/log/log.h"
 #include "ui/toast/toast_controller.h"

@@ -1,4 +1,4 @@
-#include "features/attachments/private_images.h"
+#include "features/attachments/public/private_images.h"
 
 #include "core/api/api_config.h"
 #include "core/api/api_error.h"

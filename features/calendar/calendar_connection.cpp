@@ -2,8 +2,8 @@
 
 #include "core/api/api_error.h"
 #include "core/types/enums.h"
-#include "features/account/auth/sign_in_notices.h"
-#include "features/account/web/deep_link_service.h"
+#include "features/account/public/sign_in_notices.h"
+#include "features/account/public/deep_link_service.h"
 #include "features/calendar/calendar_event_cache.h"
 #include "features/calendar/calendar_providers.h"
 #include "features/calendar/google_calendar_repository.h"

@@ -5,7 +5,7 @@
 // keeps the grant. The same flow reconnects an account (a forced new consent) and connects one
 // read-only. Disconnecting forgets every cached event window.
 
-#include "features/account/web/web_auth_result.h"
+#include "features/account/public/web_auth_result.h"
 #include "platform/providers/providers.h"
 
 #include <QCoro/QCoroTask>

@@ -4,7 +4,7 @@
 #include "core/store/collections/collection_providers.h"
 #include "core/store/entity_cache.h"
 #include "core/store/local_database.h"
-#include "features/preferences/preference_scope.h"
+#include "features/preferences/public/preference_scope.h"
 #include "platform/json/json.h"
 #include "platform/log/log.h"
 

@@ -5,9 +5,9 @@
 #include "core/store/entity_cache.h"
 #include "features/calendar/calendar_event_cache.h"
 #include "features/calendar/google_calendar_repository.h"
-#include "features/reminders/event_reminders.h"
-#include "features/tasks/daysections/calendar_day_providers.h"
-#include "features/tasks/lists/task_list_providers.h"
+#include "features/reminders/public/event_reminders.h"
+#include "features/tasks/public/calendar_day_providers.h"
+#include "core/items/lists/task_list_providers.h"
 #include "platform/async/detach.h"
 #include "platform/log/log.h"
 

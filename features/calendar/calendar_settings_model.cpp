@@ -1,4 +1,4 @@
-#include "features/calendar/calendar_settings_model.h"
+#include "features/calendar/public/calendar_settings_model.h"
 
 #include "features/calendar/calendar_connection.h"
 #include "features/calendar/calendar_providers.h"

@@ -6,7 +6,7 @@
 // what the input does.
 
 #include "core/model/organisation.h"
-#include "features/tasks/tokens/title_tokens.h"
+#include "core/items/tokens/title_tokens.h"
 
 #include <QString>
 #include <QtCore/qnamespace.h>

@@ -6,7 +6,7 @@
 #include "features/chat/assistant/assistant_float_model.h"
 #include "features/chat/assistant/assistant_panel_model.h"
 #include "features/chat/assistant/chat_reports.h"
-#include "features/tasks/lists/task_days.h"
+#include "core/items/lists/task_days.h"
 #include "platform/async/detach.h"
 #include "platform/router/router.h"
 #include "platform/ui/overlay_stack.h"

@@ -6,8 +6,8 @@
 
 #include "core/api/cursor_pager.h"
 #include "core/model/people_links.h"
-#include "features/connections/suggestion_actions.h"
-#include "features/tasks/auxiliary/auxiliary_providers.h"
+#include "features/connections/public/suggestion_actions.h"
+#include "core/items/lookups/item_lookups.h"
 #include "platform/async/alive_flag.h"
 #include "platform/providers/providers.h"
 #include "ui/surfaces/surfaces.h"

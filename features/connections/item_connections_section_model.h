@@ -6,7 +6,7 @@
 // listening.
 
 #include "features/connections/connections_panel_model.h"
-#include "features/tasks/auxiliary/auxiliary_providers.h"
+#include "core/items/lookups/item_lookups.h"
 #include "platform/async/scheduler.h"
 #include "platform/providers/providers.h"
 

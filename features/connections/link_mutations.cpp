@@ -1,7 +1,7 @@
-#include "features/connections/link_mutations.h"
+#include "features/connections/public/link_mutations.h"
 
 #include "core/api/api_error.h"
-#include "features/connections/link_providers.h"
+#include "features/connections/public/link_providers.h"
 
 #include <QDateTime>
 

@@ -1,4 +1,4 @@
-#include "features/connections/link_providers.h"
+#include "features/connections/public/link_providers.h"
 
 #include "core/store/collections/refresh_groups.h"
 

@@ -1,4 +1,4 @@
-#include "features/connections/link_records.h"
+#include "features/connections/public/link_records.h"
 
 #include "core/model/record_json.h"
 

@@ -1,10 +1,10 @@
-#include "features/connections/link_repository.h"
+#include "features/connections/public/link_repository.h"
 
 #include "core/api/api_error.h"
 #include "core/api/api_providers.h"
 #include "core/api/api_request.h"
 #include "core/api/handlers/offline_queue_interceptor.h"
-#include "features/connections/link_records.h"
+#include "features/connections/public/link_records.h"
 #include "platform/http/http_client.h"
 #include "platform/http/http_error.h"
 #include "platform/http/request_options.h"

@@ -1,4 +1,4 @@
-#include "features/connections/link_rows.h"
+#include "features/connections/public/link_rows.h"
 
 #include "core/types/count_format.h"
 

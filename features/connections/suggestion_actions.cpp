@@ -1,8 +1,8 @@
-#include "features/connections/suggestion_actions.h"
+#include "features/connections/public/suggestion_actions.h"
 
-#include "features/connections/link_mutations.h"
-#include "features/connections/link_providers.h"
-#include "features/tasks/tokens/title_tokens.h"
+#include "features/connections/public/link_mutations.h"
+#include "features/connections/public/link_providers.h"
+#include "core/items/tokens/title_tokens.h"
 #include "platform/log/log.h"
 #include "ui/toast/toast_controller.h"
 

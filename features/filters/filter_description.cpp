@@ -1,4 +1,4 @@
-#include "features/filters/filter_description.h"
+#include "features/filters/public/filter_description.h"
 
 #include <QStringList>
 

@@ -1,4 +1,4 @@
-#include "features/filters/filter_draft.h"
+#include "features/filters/public/filter_draft.h"
 
 #include "core/time/date_time.h"
 

@@ -1,13 +1,13 @@
 #include "features/filters/filter_editor_form.h"
-#include "features/organisation/tags/tag_collections.h"
+#include "features/organisation/public/tag_collections.h"
 
-#include "features/filters/filter_description.h"
+#include "features/filters/public/filter_description.h"
 #include "features/filters/filter_mutations.h"
-#include "features/tasks/auxiliary/auxiliary_seams.h"
+#include "core/items/lookups/item_lookup_seams.h"
 #include "platform/async/detach.h"
 #include "ui/toast/failure_toast.h"
 #include "ui/toast/toast_controller.h"
-#include "features/organisation/areas/organisation_data.h"
+#include "core/items/organisation/organisation_data.h"
 
 #include <QVariantMap>
 

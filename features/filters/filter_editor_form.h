@@ -5,9 +5,9 @@
 // footer buttons and the validation line. Every change is kept as a draft (filterDraftsProvider) so
 // closing the editor loses nothing.
 
-#include "features/filters/filter_draft.h"
-#include "features/tasks/auxiliary/auxiliary_seams.h"
-#include "features/organisation/areas/organisation_data.h"
+#include "features/filters/public/filter_draft.h"
+#include "core/items/lookups/item_lookup_seams.h"
+#include "core/items/organisation/organisation_data.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "features/filters/filter_editor_surface.h"
+#include "features/filters/public/filter_editor_surface.h"
 #include "platform/ui/overlay_stack.h"
 #include "platform/router/route_location.h"
 

@@ -1,11 +1,11 @@
-#include "features/filters/filter_evaluation.h"
+#include "features/filters/public/filter_evaluation.h"
 
 #include "core/types/small_helpers.h"
-#include "features/tasks/completed/completed_tasks.h"
-#include "features/tasks/listprefs/list_preferences.h"
-#include "features/tasks/listprefs/task_sort.h"
-#include "features/tasks/lists/task_days.h"
-#include "features/tasks/tokens/title_tokens.h"
+#include "features/tasks/public/completed_tasks.h"
+#include "features/tasks/public/list_preferences.h"
+#include "features/tasks/public/task_sort.h"
+#include "core/items/lists/task_days.h"
+#include "core/items/tokens/title_tokens.h"
 
 #include <algorithm>
 #include <utility>

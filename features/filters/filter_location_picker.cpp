@@ -1,10 +1,10 @@
 #include "features/filters/filter_location_picker.h"
 
 #include "features/filters/filter_editor_form.h"
-#include "features/organisation/areas/area_tree.h"
+#include "features/organisation/public/area_tree.h"
 #include "platform/providers/provider_container.h"
 #include "ui/theme/material_icons.h"
-#include "features/organisation/areas/organisation_data.h"
+#include "core/items/organisation/organisation_data.h"
 
 #include <algorithm>
 

@@ -4,9 +4,9 @@
 // projects (sub-projects included), or of the tags, not chosen yet; the one picked joins the form's.
 
 #include "core/model/organisation.h"
-#include "features/tasks/auxiliary/auxiliary_seams.h"
+#include "core/items/lookups/item_lookup_seams.h"
 #include "ui/surfaces/surfaces.h"
-#include "features/organisation/areas/organisation_data.h"
+#include "core/items/organisation/organisation_data.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>

@@ -2,9 +2,9 @@
 
 #include "core/sync/outbox/optimistic_runners.h"
 #include "features/filters/filter_record_repository.h"
-#include "features/tasks/auxiliary/pinned_filters_notifier.h"
-#include "features/filters/filter_repository.h"
-#include "features/organisation/reorder/optimistic_reorder.h"
+#include "features/tasks/public/pinned_filters_notifier.h"
+#include "features/filters/public/filter_repository.h"
+#include "features/organisation/public/optimistic_reorder.h"
 
 #include <optional>
 

@@ -5,9 +5,9 @@
 // reach the caller, which shows them as a toast.
 
 #include "core/model/organisation.h"
-#include "features/tasks/auxiliary/auxiliary_seams.h"
+#include "core/items/lookups/item_lookup_seams.h"
 #include "platform/providers/providers.h"
-#include "features/filters/filter_repository.h"
+#include "features/filters/public/filter_repository.h"
 
 #include <QCoro/QCoroTask>
 

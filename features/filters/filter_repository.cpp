@@ -1,4 +1,4 @@
-#include "features/filters/filter_repository.h"
+#include "features/filters/public/filter_repository.h"
 
 #include "core/api/api_decode.h"
 #include "core/api/api_providers.h"

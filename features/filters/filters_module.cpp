@@ -1,7 +1,7 @@
 #include "features/filters/filters_module.h"
 
-#include "features/filters/filter_evaluation.h"
-#include "features/filters/filter_flows.h"
+#include "features/filters/public/filter_evaluation.h"
+#include "features/filters/public/filter_flows.h"
 #include "features/filters/screen/saved_filter_screen_model.h"
 #include "platform/router/screen_routes.h"
 #include "ui/theme/theme.h"

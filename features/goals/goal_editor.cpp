@@ -1,7 +1,7 @@
 #include "features/goals/goal_editor.h"
 
 #include "core/time/date_labels.h"
-#include "features/goals/goal_words.h"
+#include "features/goals/public/goal_words.h"
 #include "platform/async/clock.h"
 #include "platform/async/detach.h"
 #include "platform/ui/overlay_stack.h"

@@ -6,7 +6,7 @@
 // the application.
 
 #include "core/model/screen_state.h"
-#include "features/goals/goal_mutations.h"
+#include "features/goals/public/goal_mutations.h"
 
 #include <QDate>
 #include <QObject>

@@ -1,8 +1,8 @@
-#include "features/goals/goal_format.h"
+#include "features/goals/public/goal_format.h"
 
 #include "core/time/calendar_dates.h"
 #include "core/time/date_labels.h"
-#include "features/goals/goal_words.h"
+#include "features/goals/public/goal_words.h"
 
 #include <QStringList>
 

@@ -1,9 +1,9 @@
-#include "features/goals/goal_mutations.h"
+#include "features/goals/public/goal_mutations.h"
 
 #include "core/api/api_error.h"
 #include "core/sync/outbox/optimistic_runners.h"
-#include "features/goals/goal_words.h"
-#include "features/tasks/auxiliary/auxiliary_providers.h"
+#include "features/goals/public/goal_words.h"
+#include "core/items/lookups/item_lookups.h"
 #include "platform/log/log.h"
 
 #include <QUuid>

@@ -1,11 +1,11 @@
-#include "features/goals/goal_providers.h"
+#include "features/goals/public/goal_providers.h"
 
 #include "core/api/api_error.h"
 #include "core/store/collections/list_registration.h"
 #include "core/time/app_clock.h"
-#include "features/goals/goal_format.h"
-#include "features/goals/goal_words.h"
-#include "features/tasks/listprefs/list_preferences.h"
+#include "features/goals/public/goal_format.h"
+#include "features/goals/public/goal_words.h"
+#include "features/tasks/public/list_preferences.h"
 
 #include <algorithm>
 

@@ -8,8 +8,8 @@
 #include "core/store/collections/collection_catalog.h"
 #include "core/store/collections/collection_providers.h"
 #include "core/store/entity_cache.h"
-#include "features/goals/goal_words.h"
-#include "features/tasks/repository/task_repository.h"
+#include "features/goals/public/goal_words.h"
+#include "features/tasks/public/task_repository.h"
 #include "platform/http/http_client.h"
 
 namespace quellory {

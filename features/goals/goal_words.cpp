@@ -1,4 +1,4 @@
-#include "features/goals/goal_words.h"
+#include "features/goals/public/goal_words.h"
 
 #include "core/model/record_json.h"
 

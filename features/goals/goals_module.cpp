@@ -1,11 +1,11 @@
 #include "features/goals/goals_module.h"
 
 #include "features/goals/goal_editor.h"
-#include "features/goals/goal_providers.h"
+#include "features/goals/public/goal_providers.h"
 #include "features/goals/screen/goal_celebration_host.h"
 #include "features/goals/screen/goal_detail_model.h"
 #include "features/goals/screen/goal_dialogs.h"
-#include "features/goals/screen/goals_screen_model.h"
+#include "features/goals/public/goals_screen_model.h"
 #include "platform/router/screen_routes.h"
 #include "ui/audio/audio_providers.h"
 #include "ui/errors/error_toast.h"

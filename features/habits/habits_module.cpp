@@ -1,10 +1,10 @@
 #include "features/habits/habits_module.h"
 
-#include "features/habits/data/habit_providers.h"
+#include "features/habits/public/habit_providers.h"
 #include "features/habits/screen/habit_detail_model.h"
 #include "features/habits/screen/habit_surfaces.h"
 #include "features/habits/screen/habits_screen_model.h"
-#include "features/tasks/daysections/habits_today.h"
+#include "features/tasks/public/habits_today.h"
 #include "platform/router/route_location.h"
 #include "platform/router/screen_routes.h"
 #include "ui/pickers/picker_dialogs.h"

@@ -1,4 +1,4 @@
-#include "features/knowledge/knowledge_providers.h"
+#include "features/knowledge/public/knowledge_providers.h"
 
 #include "core/store/collections/collection_descriptor.h"
 #include "features/knowledge/memory_history.h"

@@ -1,8 +1,8 @@
 #include "features/knowledge/linked_item_name.h"
 
 #include "core/store/collections/collection_providers.h"
-#include "features/tasks/detail/task_detail_providers.h"
-#include "features/tasks/tokens/title_tokens.h"
+#include "core/items/tokens/title_tokens.h"
+#include "features/tasks/public/task_detail_providers.h"
 #include "platform/providers/held_subscription.h"
 
 #include <QHash>

@@ -2,7 +2,7 @@
 
 #include "core/api/api_error.h"
 #include "core/store/collections/collection_descriptor.h"
-#include "features/tasks/daysections/today_memory.h"
+#include "features/tasks/public/today_memory.h"
 #include "platform/async/detach.h"
 #include "platform/log/log.h"
 

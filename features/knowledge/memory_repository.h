@@ -9,7 +9,7 @@
 // "feedback", which is dropped with a warning.
 
 #include "core/model/knowledge_chat.h"
-#include "features/tasks/daysections/memory_reader.h"
+#include "features/tasks/public/memory_reader.h"
 #include "platform/providers/providers.h"
 
 #include <QCoro/QCoroTask>

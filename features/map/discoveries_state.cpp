@@ -3,11 +3,11 @@
 #include "core/api/api_error.h"
 #include "core/api/api_providers.h"
 #include "core/model/record.h"
-#include "features/connections/link_providers.h"
-#include "features/connections/link_records.h"
-#include "features/connections/link_repository.h"
-#include "features/tasks/detail/detail_seams.h"
-#include "features/tasks/lists/task_list_providers.h"
+#include "features/connections/public/link_providers.h"
+#include "features/connections/public/link_records.h"
+#include "features/connections/public/link_repository.h"
+#include "features/tasks/public/detail_seams.h"
+#include "core/items/lists/task_list_providers.h"
 #include "platform/http/http_error.h"
 
 #include <algorithm>

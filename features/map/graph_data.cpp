@@ -2,7 +2,7 @@
 
 #include "core/model/record.h"
 #include "core/model/record_json.h"
-#include "features/connections/link_records.h"
+#include "features/connections/public/link_records.h"
 
 #include <QHash>
 #include <QSet>

@@ -1,6 +1,6 @@
 #include "features/map/graph_exploration.h"
 
-#include "features/tasks/tokens/title_tokens.h"
+#include "core/items/tokens/title_tokens.h"
 
 #include <QHash>
 

@@ -3,7 +3,7 @@
 // The one way the map screen, its pointer handling and its side panel change the exploration state:
 // selecting, walking from item to item, stepping back and closing the map.
 
-#include "features/map/graph_state.h"
+#include "features/map/public/graph_state.h"
 
 #include <functional>
 

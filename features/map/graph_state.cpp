@@ -1,4 +1,4 @@
-#include "features/map/graph_state.h"
+#include "features/map/public/graph_state.h"
 
 #include "features/map/structure_view.h"
 
@@ -7,9 +7,9 @@
 #include "core/store/collections/cache_first.h"
 #include "core/store/collections/collection_catalog.h"
 #include "core/store/collections/collection_providers.h"
-#include "features/connections/link_repository.h"
+#include "features/connections/public/link_repository.h"
 #include "features/map/map_start_lists.h"
-#include "features/tasks/tokens/title_tokens.h"
+#include "core/items/tokens/title_tokens.h"
 #include "platform/http/http_client.h"
 #include "platform/http/request_options.h"
 

@@ -1,8 +1,8 @@
 #include "features/organisation/organisation_module.h"
 
-#include "features/notes/data/note_bulk_actions.h"
+#include "features/notes/public/note_bulk_actions.h"
 #include "features/organisation/areas/area_menu.h"
-#include "features/organisation/areas/area_tree.h"
+#include "features/organisation/public/area_tree.h"
 #include "features/organisation/editor/area_project_drafts.h"
 #include "features/organisation/integration/organisation_refresh.h"
 #include "features/organisation/pages/area_screen_model.h"

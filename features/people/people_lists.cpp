@@ -1,8 +1,8 @@
-#include "features/people/people_lists.h"
+#include "features/people/public/people_lists.h"
 
 #include "core/store/collections/list_registration.h"
 #include "features/people/people_repository.h"
-#include "features/tasks/detail/detail_seams.h"
+#include "features/tasks/public/detail_seams.h"
 
 #include <QSet>
 

@@ -1,8 +1,8 @@
 #include "features/people/people_module.h"
 
-#include "features/map/graph_state.h"
-#include "features/people/aliases/alias_repository.h"
-#include "features/people/people_lists.h"
+#include "features/map/public/graph_state.h"
+#include "features/people/public/alias_repository.h"
+#include "features/people/public/people_lists.h"
 #include "features/people/screen/organization_detail_model.h"
 #include "features/people/screen/organization_list_model.h"
 #include "features/people/screen/people_list_model.h"

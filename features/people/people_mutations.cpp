@@ -1,11 +1,11 @@
-#include "features/people/people_mutations.h"
+#include "features/people/public/people_mutations.h"
 
 #include "core/api/api_error.h"
 #include "core/sync/outbox/optimistic_runners.h"
-#include "features/people/people_lists.h"
-#include "features/people/people_records.h"
+#include "features/people/public/people_lists.h"
+#include "features/people/public/people_records.h"
 #include "features/people/people_repository.h"
-#include "features/tasks/mutations/task_mutations.h"
+#include "features/tasks/public/task_mutations.h"
 #include "platform/log/log.h"
 
 #include <QUuid>

@@ -1,6 +1,6 @@
-#include "features/people/people_records.h"
+#include "features/people/public/people_records.h"
 
-#include "features/account/auth/auth_validation.h"
+#include "features/account/public/auth_validation.h"
 
 #include <QSet>
 

@@ -8,7 +8,7 @@
 #include "core/store/collections/collection_catalog.h"
 #include "core/store/collections/collection_providers.h"
 #include "core/store/entity_cache.h"
-#include "features/people/people_records.h"
+#include "features/people/public/people_records.h"
 #include "platform/http/http_client.h"
 
 namespace quellory {

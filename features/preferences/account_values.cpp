@@ -1,6 +1,6 @@
-#include "features/preferences/account_values.h"
+#include "features/preferences/public/account_values.h"
 
-#include "features/preferences/preference_scope.h"
+#include "features/preferences/public/preference_scope.h"
 #include "platform/log/log.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
-#include "features/preferences/auto_update.h"
+#include "features/preferences/public/auto_update.h"
 
-#include "features/preferences/preference_scope.h"
+#include "features/preferences/public/preference_scope.h"
 #include "platform/async/detach.h"
 #include "platform/log/log.h"
 #include "platform/providers/provider_container.h"

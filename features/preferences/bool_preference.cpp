@@ -1,7 +1,7 @@
-#include "features/preferences/bool_preference.h"
+#include "features/preferences/public/bool_preference.h"
 
-#include "features/preferences/preference_scope.h"
-#include "features/preferences/server_preferences.h"
+#include "features/preferences/public/preference_scope.h"
+#include "features/preferences/public/server_preferences.h"
 #include "platform/async/detach.h"
 #include "platform/providers/provider_container.h"
 

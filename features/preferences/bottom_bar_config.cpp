@@ -1,9 +1,9 @@
-#include "features/preferences/bottom_bar_config.h"
+#include "features/preferences/public/bottom_bar_config.h"
 
-#include "features/preferences/bool_preference.h"
+#include "features/preferences/public/bool_preference.h"
 #include "features/preferences/enum_name_list.h"
-#include "features/preferences/preference_scope.h"
-#include "features/preferences/server_preferences.h"
+#include "features/preferences/public/preference_scope.h"
+#include "features/preferences/public/server_preferences.h"
 #include "platform/async/detach.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "features/preferences/change_rollback.h"
+#include "features/preferences/public/change_rollback.h"
 
 #include "platform/providers/provider_container.h"
 #include "ui/toast/toast_controller.h"

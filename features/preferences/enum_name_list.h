@@ -4,7 +4,7 @@
 // non-strings and unknown words are skipped and a repeated member keeps its first place.
 
 #include "core/types/enum_table.h"
-#include "features/preferences/preference_scope.h"
+#include "features/preferences/public/preference_scope.h"
 #include "platform/json/json.h"
 
 #include <QCoro/QCoroTask>

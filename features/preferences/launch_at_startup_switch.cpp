@@ -1,4 +1,4 @@
-#include "features/preferences/launch_at_startup_switch.h"
+#include "features/preferences/public/launch_at_startup_switch.h"
 
 #include "platform/providers/seams.h"
 

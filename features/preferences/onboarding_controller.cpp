@@ -1,9 +1,9 @@
-#include "features/preferences/onboarding_controller.h"
+#include "features/preferences/public/onboarding_controller.h"
 
 #include "core/session/auth/auth_state.h"
 #include "core/session/auth/auth_state_notifier.h"
-#include "features/preferences/preference_scope.h"
-#include "features/preferences/server_preferences.h"
+#include "features/preferences/public/preference_scope.h"
+#include "features/preferences/public/server_preferences.h"
 #include "platform/async/detach.h"
 #include "platform/log/log.h"
 #include "platform/providers/provider_container.h"

@@ -1,4 +1,4 @@
-#include "features/preferences/preference_scope.h"
+#include "features/preferences/public/preference_scope.h"
 
 #include "core/model/statistics_account.h"
 #include "core/session/auth/auth_state.h"

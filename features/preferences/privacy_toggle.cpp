@@ -1,11 +1,11 @@
-#include "features/preferences/privacy_toggle.h"
+#include "features/preferences/public/privacy_toggle.h"
 
 #include "core/api/api_error.h"
 #include "core/api/api_providers.h"
 #include "core/api/api_task.h"
 #include "core/session/auth/auth_state.h"
 #include "core/session/auth/auth_state_notifier.h"
-#include "features/preferences/preference_scope.h"
+#include "features/preferences/public/preference_scope.h"
 #include "platform/async/detach.h"
 #include "platform/http/http_client.h"
 #include "platform/log/log.h"

@@ -1,4 +1,4 @@
-#include "features/preferences/quick_add_attributes.h"
+#include "features/preferences/public/quick_add_attributes.h"
 
 #include "features/preferences/enum_name_list.h"
 

@@ -1,4 +1,4 @@
-#include "features/preferences/server_preferences.h"
+#include "features/preferences/public/server_preferences.h"
 
 #include "core/api/api_error.h"
 #include "core/api/api_providers.h"
@@ -8,7 +8,7 @@
 #include "core/sync/outbox/offline_queue_service.h"
 #include "core/sync/outbox/queued_operation.h"
 #include "core/sync/wiring/sync_overrides.h"
-#include "features/preferences/preference_scope.h"
+#include "features/preferences/public/preference_scope.h"
 #include "platform/async/detach.h"
 #include "platform/http/http_client.h"
 #include "platform/http/http_error.h"

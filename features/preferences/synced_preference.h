@@ -5,8 +5,8 @@
 // is mirrored and saved; a refused save takes it back (unless something changed it since) and offers
 // Retry. Signed out, or kept in the offline outbox, counts as saved.
 
-#include "features/preferences/change_rollback.h"
-#include "features/preferences/server_preferences.h"
+#include "features/preferences/public/change_rollback.h"
+#include "features/preferences/public/server_preferences.h"
 #include "platform/async/detach.h"
 #include "platform/json/json.h"
 #include "platform/providers/providers.h"

@@ -1,6 +1,6 @@
 #include "features/preferences/theme_mode_preference.h"
 
-#include "features/preferences/preference_scope.h"
+#include "features/preferences/public/preference_scope.h"
 
 namespace quellory {
 

@@ -1,8 +1,8 @@
-#include "features/reminders/event_reminder_settings.h"
+#include "features/reminders/public/event_reminder_settings.h"
 
 #include "core/sync/service/sync_service.h"
 #include "core/sync/service/sync_service_providers.h"
-#include "features/preferences/preference_scope.h"
+#include "features/preferences/public/preference_scope.h"
 #include "platform/log/log.h"
 
 namespace quellory {

@@ -1,4 +1,4 @@
-#include "features/reminders/event_reminders.h"
+#include "features/reminders/public/event_reminders.h"
 
 #include "platform/providers/seams.h"
 

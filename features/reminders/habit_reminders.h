@@ -7,7 +7,7 @@
 
 #include "core/model/habits_goals_calendar.h"
 #include "core/types/scheduled_reminder.h"
-#include "features/habits/data/habit_rules.h"
+#include "features/habits/public/habit_rules.h"
 
 #include <QList>
 

@@ -1,4 +1,4 @@
-#include "features/reminders/notification_service.h"
+#include "features/reminders/public/notification_service.h"
 
 #include "platform/async/detach.h"
 #include "platform/log/log.h"

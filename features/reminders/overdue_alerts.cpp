@@ -4,7 +4,7 @@
 #include "core/session/teardown/user_preference_cleanup.h"
 #include "core/time/date_labels.h"
 #include "core/types/scheduled_reminder.h"
-#include "features/tasks/tokens/title_tokens.h"
+#include "core/items/tokens/title_tokens.h"
 #include "platform/log/log.h"
 
 #include <QStringList>

@@ -5,7 +5,7 @@
 #include "core/session/wiring/session_overrides.h"
 #include "core/sync/service/sync_service.h"
 #include "core/sync/service/sync_service_providers.h"
-#include "features/reminders/notification_service.h"
+#include "features/reminders/public/notification_service.h"
 #include "features/reminders/push_messaging.h"
 #include "platform/async/detach.h"
 #include "platform/channels/method_channel.h"

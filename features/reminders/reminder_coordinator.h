@@ -10,7 +10,7 @@
 #include "core/store/collections/collection_providers.h"
 #include "core/sync/service/sync_seams.h"
 #include "core/types/scheduled_reminder.h"
-#include "features/tasks/lists/task_list_providers.h"
+#include "core/items/lists/task_list_providers.h"
 #include "platform/async/alive_flag.h"
 #include "platform/async/scheduler.h"
 #include "platform/async/serial_queue.h"

@@ -1,4 +1,4 @@
-#include "features/reminders/reminders_wiring.h"
+#include "features/reminders/public/reminders_wiring.h"
 
 #include "core/api/api_decode.h"
 #include "core/session/auth/auth_seams.h"
@@ -6,10 +6,10 @@
 #include "core/sync/wiring/sync_overrides.h"
 #include "core/time/timezone_service.h"
 #include "features/reminders/freedesktop_notification_facility.h"
-#include "features/reminders/notification_service.h"
+#include "features/reminders/public/notification_service.h"
 #include "features/reminders/reminder_coordinator.h"
 #include "features/reminders/task_reminder_check.h"
-#include "features/tasks/repository/task_repository.h"
+#include "features/tasks/public/task_repository.h"
 #include "platform/async/detach.h"
 #include "platform/log/log.h"
 

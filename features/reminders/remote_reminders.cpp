@@ -1,6 +1,6 @@
 #include "features/reminders/remote_reminders.h"
 
-#include "features/reminders/notification_service.h"
+#include "features/reminders/public/notification_service.h"
 
 namespace quellory {
 

@@ -1,7 +1,7 @@
 #include "features/reminders/task_reminder_check.h"
 
 #include "features/reminders/reminder_failure_reporter.h"
-#include "features/tasks/mutations/task_reminders.h"
+#include "features/tasks/public/task_reminders.h"
 #include "platform/log/log.h"
 
 namespace quellory {

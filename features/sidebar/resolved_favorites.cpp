@@ -1,13 +1,13 @@
-#include "features/sidebar/resolved_favorites.h"
+#include "features/sidebar/public/resolved_favorites.h"
 #include "platform/router/route_location.h"
-#include "features/tasks/row/task_row_controller.h"
+#include "features/tasks/public/task_row_controller.h"
 
 #include "core/store/collections/collection_providers.h"
-#include "features/organisation/favorites/favorites_notifier.h"
-#include "features/tasks/auxiliary/auxiliary_seams.h"
-#include "features/tasks/auxiliary/pinned_filters_notifier.h"
-#include "features/tasks/tokens/title_tokens.h"
-#include "features/organisation/areas/organisation_data.h"
+#include "features/organisation/public/favorites_notifier.h"
+#include "core/items/lookups/item_lookup_seams.h"
+#include "features/tasks/public/pinned_filters_notifier.h"
+#include "core/items/tokens/title_tokens.h"
+#include "core/items/organisation/organisation_data.h"
 
 #include <QRegularExpression>
 

@@ -1,6 +1,6 @@
 #include "features/sidebar/sidebar_collection_sections.h"
 
-#include "features/organisation/reorder/optimistic_reorder.h"
+#include "features/organisation/public/optimistic_reorder.h"
 #include "platform/router/route_location.h"
 
 #include <algorithm>

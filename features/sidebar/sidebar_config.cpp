@@ -1,4 +1,4 @@
-#include "features/sidebar/sidebar_config.h"
+#include "features/sidebar/public/sidebar_config.h"
 
 #include "core/types/enum_table.h"
 

@@ -1,4 +1,4 @@
-#include "features/sidebar/sidebar_config_notifier.h"
+#include "features/sidebar/public/sidebar_config_notifier.h"
 
 #include "core/model/statistics_account.h"
 #include "core/session/auth/auth_state.h"

@@ -1,12 +1,12 @@
 #include "features/statistics/statistics_module.h"
 
-#include "features/organisation/areas/organisation_data.h"
+#include "core/items/organisation/organisation_data.h"
 #include "features/statistics/data/statistics_providers.h"
 #include "features/statistics/screen/activity_card_model.h"
 #include "features/statistics/screen/statistics_screen_model.h"
 #include "features/statistics/screen/year_in_review_model.h"
 #include "features/statistics/toasts/gamification_toast_presenter.h"
-#include "features/tasks/auxiliary/auxiliary_seams.h"
+#include "core/items/lookups/item_lookup_seams.h"
 #include "platform/router/screen_routes.h"
 #include "ui/surfaces/surfaces.h"
 

@@ -5,7 +5,7 @@
 
 #include "core/model/statistics_account.h"
 #include "core/types/enums.h"
-#include "features/settings/changelog/changelog.h"
+#include "features/settings/public/changelog.h"
 #include "platform/json/json.h"
 
 #include <QString>

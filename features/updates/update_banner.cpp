@@ -1,7 +1,7 @@
 #include "features/updates/update_banner.h"
 
 #include "core/session/auth/auth_state_notifier.h"
-#include "features/preferences/preference_scope.h"
+#include "features/preferences/public/preference_scope.h"
 #include "platform/providers/provider_container.h"
 
 namespace quellory {

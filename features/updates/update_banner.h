@@ -3,7 +3,7 @@
 // What the update overlay shows over the main window: nothing, the update banner, or the blocking
 // "Update required" screen, with the banner's texts and actions built from the controller's state.
 
-#include "features/updates/update_controller.h"
+#include "features/updates/public/update_controller.h"
 
 #include <QObject>
 #include <QString>

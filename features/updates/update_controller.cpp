@@ -1,6 +1,6 @@
-#include "features/updates/update_controller.h"
+#include "features/updates/public/update_controller.h"
 
-#include "features/preferences/auto_update.h"
+#include "features/preferences/public/auto_update.h"
 
 #include "platform/async/detach.h"
 #include "platform/log/log.h"

@@ -5,7 +5,7 @@
 #include "core/api/api_task.h"
 #include "core/session/auth/bounded_wait.h"
 #include "core/session/preference_store.h"
-#include "features/preferences/preference_scope.h"
+#include "features/preferences/public/preference_scope.h"
 #include "platform/async/detach.h"
 #include "platform/http/http_client.h"
 #include "platform/log/log.h"

@@ -2,7 +2,7 @@
 #include "shell/shell_options.h"
 
 #include "core/session/auth/auth_state_notifier.h"
-#include "features/account/web/deep_link_service.h"
+#include "features/account/public/deep_link_service.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>

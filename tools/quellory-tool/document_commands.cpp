@@ -1,8 +1,8 @@
 #include "tools/quellory-tool/document_commands.h"
 
 #include "features/editor/document/mention_markup.h"
-#include "features/editor/document/stored_document.h"
-#include "features/editor/export/markdown_export.h"
+#include "features/editor/public/stored_document.h"
+#include "features/editor/public/markdown_export.h"
 #include "platform/editor/node.h"
 #include "platform/json/json.h"
 

@@ -2,7 +2,7 @@
 
 #include "features/tasks/parsing/title_cleaning.h"
 #include "features/tasks/parsing/title_parser.h"
-#include "features/tasks/tokens/title_tokens.h"
+#include "core/items/tokens/title_tokens.h"
 
 #include <QTimeZone>
 

@@ -1,9 +1,9 @@
 #include "app/desktop/launch/launch_at_startup_setting.h"
 
 #include "app/desktop/launch/launch_at_startup_plugin.h"
-#include "features/preferences/launch_at_startup_switch.h"
-#include "features/preferences/preference_scope.h"
-#include "features/preferences/server_preferences.h"
+#include "features/preferences/public/launch_at_startup_switch.h"
+#include "features/preferences/public/preference_scope.h"
+#include "features/preferences/public/server_preferences.h"
 #include "platform/async/detach.h"
 #include "ui/toast/toast_controller.h"
 

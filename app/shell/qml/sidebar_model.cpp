@@ -1,6 +1,6 @@
 #include "app/shell/qml/sidebar_model.h"
 #include "platform/router/route_location.h"
-#include "features/organisation/areas/organisation_data.h"
+#include "core/items/organisation/organisation_data.h"
 
 #include "app/shell/qml/shell_metrics.h"
 #include "app/shell/qml/sidebar_collection_sections.h"

@@ -3,7 +3,7 @@
 #include "core/model/statistics_account.h"
 #include "core/session/auth/auth_state_core.h"
 #include "core/session/auth/sign_in_history.h"
-#include "features/account/auth/account_auth_repository.h"
+#include "features/account/public/account_auth_repository.h"
 #include "features/account/auth/complete_sign_in.h"
 #include "platform/log/log.h"
 

@@ -1,4 +1,4 @@
-#include "features/account/auth/account_auth_repository.h"
+#include "features/account/public/account_auth_repository.h"
 
 #include "core/api/api_decode.h"
 #include "core/api/api_error.h"

@@ -2,7 +2,7 @@
 
 #include "core/api/api_config.h"
 #include "features/account/auth/account_actions.h"
-#include "features/account/auth/account_auth_repository.h"
+#include "features/account/public/account_auth_repository.h"
 #include "features/account/auth/email_step.h"
 #include "features/account/auth/sign_in_device_key.h"
 

@@ -1,4 +1,4 @@
-#include "features/account/auth/auth_providers.h"
+#include "features/account/public/auth_providers.h"
 
 #include "core/api/api_providers.h"
 #include "core/session/auth/auth_state_notifier.h"

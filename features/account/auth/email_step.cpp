@@ -2,10 +2,10 @@
 
 #include "core/api/api_config.h"
 #include "core/session/key_store.h"
-#include "features/account/auth/account_auth_repository.h"
+#include "features/account/public/account_auth_repository.h"
 #include "features/account/auth/complete_sign_in.h"
 #include "features/account/auth/sign_in_device_key.h"
-#include "features/account/auth/sign_in_notices.h"
+#include "features/account/public/sign_in_notices.h"
 #include "platform/async/detach.h"
 #include "platform/json/json.h"
 #include "platform/log/log.h"

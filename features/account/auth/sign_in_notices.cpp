@@ -1,4 +1,4 @@
-#include "features/account/auth/sign_in_notices.h"
+#include "features/account/public/sign_in_notices.h"
 
 #include "core/api/api_config.h"
 #include "core/api/api_error.h"

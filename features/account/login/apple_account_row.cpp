@@ -1,6 +1,6 @@
-#include "features/account/login/apple_account_row.h"
+#include "features/account/public/apple_account_row.h"
 
-#include "features/account/web/provider_sign_in_controllers.h"
+#include "features/account/public/provider_sign_in_controllers.h"
 #include "platform/async/detach.h"
 #include "platform/log/log.h"
 

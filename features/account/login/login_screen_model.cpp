@@ -1,6 +1,6 @@
 #include "features/account/login/login_screen_model.h"
 
-#include "features/account/auth/auth_validation.h"
+#include "features/account/public/auth_validation.h"
 #include "platform/async/detach.h"
 
 namespace quellory {

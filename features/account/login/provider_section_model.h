@@ -6,7 +6,7 @@
 #include "core/types/enums.h"
 #include "features/account/login/email_step_dialog_model.h"
 #include "features/account/login/email_step_port.h"
-#include "features/account/web/provider_sign_in_controllers.h"
+#include "features/account/public/provider_sign_in_controllers.h"
 
 #include <QColor>
 #include <QObject>

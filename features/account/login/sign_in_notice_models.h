@@ -2,7 +2,7 @@
 
 // The view models of the small sign-in notices: the custom-server chip, the Terms and Privacy line,
 // and the "Verify your email" sheet over the auth library's VerifyEmailSheet.
-#include "features/account/auth/sign_in_notices.h"
+#include "features/account/public/sign_in_notices.h"
 #include "platform/async/alive_flag.h"
 
 #include <QObject>

@@ -5,7 +5,7 @@
 #include "core/session/auth/auth_state.h"
 #include "core/session/auth/auth_state_notifier.h"
 #include "core/session/auth/user_repository.h"
-#include "features/account/auth/auth_validation.h"
+#include "features/account/public/auth_validation.h"
 #include "features/account/profile/dialog_submit.h"
 #include "platform/async/detach.h"
 #include "platform/log/log.h"

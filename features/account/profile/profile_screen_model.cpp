@@ -5,10 +5,10 @@
 #include "core/session/auth/auth_state_notifier.h"
 #include "core/session/auth/user_repository.h"
 #include "features/account/auth/account_actions.h"
-#include "features/account/auth/auth_providers.h"
-#include "features/account/auth/auth_validation.h"
+#include "features/account/public/auth_providers.h"
+#include "features/account/public/auth_validation.h"
 #include "features/account/profile/account_texts.h"
-#include "features/account/profile/verification_resender.h"
+#include "features/account/public/verification_resender.h"
 #include "platform/async/detach.h"
 #include "platform/providers/held_subscription.h"
 

@@ -49,7 +49,7 @@ class ProfileScreenModel : public QObject {
     Q_PROPERTY(QString nameError READ nameError NOTIFY editorChanged)
     // The verify card's "Resend".
     Q_PROPERTY(quellory::VerificationResender *verification READ verification CONSTANT)
-    Q_MOC_INCLUDE("features/account/profile/verification_resender.h")
+    Q_MOC_INCLUDE("features/account/public/verification_resender.h")
 
 public:
     ProfileScreenModel(ProviderContainer &providers, ProfileScreenSeams seams, QObject *parent = nullptr);

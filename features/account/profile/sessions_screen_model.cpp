@@ -5,7 +5,7 @@
 #include "core/session/auth/auth_state_notifier.h"
 #include "core/time/date_labels.h"
 #include "features/account/auth/account_actions.h"
-#include "features/account/auth/auth_providers.h"
+#include "features/account/public/auth_providers.h"
 #include "features/account/profile/account_texts.h"
 #include "platform/async/detach.h"
 

@@ -1,7 +1,7 @@
-#include "features/account/profile/verification_resender.h"
+#include "features/account/public/verification_resender.h"
 
 #include "features/account/auth/account_actions.h"
-#include "features/account/auth/auth_providers.h"
+#include "features/account/public/auth_providers.h"
 #include "platform/async/detach.h"
 #include "platform/providers/providers.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/account/web/web_auth_result.h"
+#include "features/account/public/web_auth_result.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "features/account/web/deep_link_service.h"
+#include "features/account/public/deep_link_service.h"
 
 #include "platform/async/detach.h"
 #include "platform/log/log.h"

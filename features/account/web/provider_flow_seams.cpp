@@ -1,6 +1,6 @@
 #include "features/account/web/provider_flow_seams.h"
 
-#include "features/account/auth/sign_in_notices.h"
+#include "features/account/public/sign_in_notices.h"
 
 namespace quellory {
 

@@ -1,7 +1,7 @@
-#include "features/account/web/provider_sign_in_controllers.h"
+#include "features/account/public/provider_sign_in_controllers.h"
 
 #include "core/api/error_presentation.h"
-#include "features/account/auth/sign_in_notices.h"
+#include "features/account/public/sign_in_notices.h"
 #include "platform/log/log.h"
 
 namespace quellory {

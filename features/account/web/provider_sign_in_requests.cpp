@@ -2,7 +2,7 @@
 #include "platform/http/url_safety.h"
 
 #include "core/api/api_error.h"
-#include "features/account/auth/account_auth_repository.h"
+#include "features/account/public/account_auth_repository.h"
 #include "features/account/web/provider_flow_seams.h"
 #include "platform/http/http_client.h"
 #include "platform/http/http_error.h"

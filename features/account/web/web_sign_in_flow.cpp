@@ -1,5 +1,5 @@
 #include "features/account/web/web_sign_in_flow.h"
-#include "features/account/web/deep_link_service.h"
+#include "features/account/public/deep_link_service.h"
 
 #include "features/account/web/oauth_random.h"
 

@@ -1,6 +1,6 @@
 #include "features/attachments/qml/auth_image_view.h"
 
-#include "features/attachments/private_images.h"
+#include "features/attachments/public/private_images.h"
 #include "platform/async/detach.h"
 
 #include <QPainter>

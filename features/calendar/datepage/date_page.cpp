@@ -2,10 +2,10 @@
 
 #include "core/time/date_labels.h"
 #include "core/types/entity_kind.h"
-#include "features/tasks/bulk/multi_select.h"
+#include "features/tasks/public/multi_select.h"
 #include "ui/errors/error_state_view_model.h"
 #include "ui/widgets/skeleton_loader.h"
-#include "features/tasks/lists/date_entities.h"
+#include "core/items/lists/date_entities.h"
 #include "platform/providers/held_subscription.h"
 
 #include <QDate>

@@ -60,7 +60,7 @@ struct DatePageSeams {
 
 class DatePageModel final : public QObject {
     Q_OBJECT
-    Q_MOC_INCLUDE("features/tasks/bulk/multi_select.h")
+    Q_MOC_INCLUDE("features/tasks/public/multi_select.h")
     Q_MOC_INCLUDE("ui/errors/error_state_view_model.h")
     Q_MOC_INCLUDE("ui/widgets/skeleton_loader.h")
     Q_PROPERTY(QString title READ title CONSTANT)

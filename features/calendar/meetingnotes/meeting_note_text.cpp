@@ -5,7 +5,7 @@
 #include "core/time/date_labels.h"
 #include "core/time/timezone_service.h"
 #include "features/calendar/calendar_events.h"
-#include "features/people/people_records.h"
+#include "features/people/public/people_records.h"
 
 #include <QRegularExpression>
 

@@ -2,7 +2,7 @@
 
 // Makes the calendar settings model known to QML by type.
 
-#include "features/calendar/calendar_settings_model.h"
+#include "features/calendar/public/calendar_settings_model.h"
 
 #include <QObject>
 #include <QtQml/qqml.h>

@@ -5,7 +5,7 @@
 #include "core/time/timezone_service.h"
 #include "features/calendar/google_calendar_repository.h"
 #include "features/calendar/screen/timeline_layout.h"
-#include "features/tasks/daysections/calendar_day_providers.h"
+#include "features/tasks/public/calendar_day_providers.h"
 
 #include <QPointer>
 

@@ -7,7 +7,7 @@
 #include "core/model/habits_goals_calendar.h"
 #include "features/calendar/calendar_events.h"
 #include "features/calendar/calendar_providers.h"
-#include "features/tasks/dragdrop/drag_drop.h"
+#include "features/tasks/public/drag_drop.h"
 #include "platform/providers/providers.h"
 #include "ui/toast/failure_toast.h"
 

@@ -3,7 +3,7 @@
 #include "core/time/date_labels.h"
 #include "features/calendar/calendar_events.h"
 #include "features/calendar/screen/calendar_view_state.h"
-#include "features/tasks/daysections/calendar_day_providers.h"
+#include "features/tasks/public/calendar_day_providers.h"
 
 #include <algorithm>
 #include <cmath>

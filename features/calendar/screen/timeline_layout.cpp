@@ -3,7 +3,7 @@
 #include "core/time/civil.h"
 #include "core/time/timezone_service.h"
 #include "features/calendar/calendar_events.h"
-#include "features/tasks/daysections/calendar_day_providers.h"
+#include "features/tasks/public/calendar_day_providers.h"
 
 #include <QHash>
 

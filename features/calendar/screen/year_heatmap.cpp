@@ -1,8 +1,8 @@
 #include "features/calendar/screen/year_heatmap.h"
 
-#include "features/tasks/lists/task_days.h"
-#include "features/tasks/lists/task_list_providers.h"
-#include "features/tasks/repository/task_repository.h"
+#include "core/items/lists/task_days.h"
+#include "core/items/lists/task_list_providers.h"
+#include "features/tasks/public/task_repository.h"
 
 #include <algorithm>
 #include <set>

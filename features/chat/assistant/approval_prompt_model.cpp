@@ -3,8 +3,8 @@
 #include "core/types/count_format.h"
 #include "core/store/collections/collection_providers.h"
 #include "features/chat/tools/tool_vocabulary.h"
-#include "features/editor/document/plain_text.h"
-#include "features/goals/goal_providers.h"
+#include "features/editor/public/plain_text.h"
+#include "features/goals/public/goal_providers.h"
 
 namespace quellory {
 

@@ -2,8 +2,8 @@
 
 #include "features/chat/assistant/approval_prompt_model.h"
 #include "features/chat/assistant/chat_stream_notifier.h"
-#include "features/knowledge/knowledge_providers.h"
-#include "features/preferences/bool_preference.h"
+#include "features/knowledge/public/knowledge_providers.h"
+#include "features/preferences/public/bool_preference.h"
 #include "ui/theme/layout_tokens.h"
 #include "ui/toast/toast_controller.h"
 

@@ -5,7 +5,7 @@
 // The rules live here; AssistantPanel.qml lays them out.
 
 #include "features/chat/assistant/chat_stream_notifier.h"
-#include "features/tasks/tokens/mention_title_controller.h"
+#include "core/items/tokens/mention_title_controller.h"
 #include "platform/async/scheduler.h"
 
 #include <QObject>

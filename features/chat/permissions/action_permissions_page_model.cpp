@@ -1,4 +1,4 @@
-#include "features/chat/permissions/action_permissions_page_model.h"
+#include "features/chat/public/action_permissions_page_model.h"
 
 #include "features/chat/permissions/action_permissions.h"
 #include "platform/async/detach.h"

@@ -9,9 +9,9 @@
 #include "features/chat/assistant/assistant_panel_model.h"
 #include "features/chat/tools/result_readers.h"
 #include "features/chat/tools/tool_outcomes.h"
-#include "features/tasks/domain/recurrence_texts.h"
-#include "features/tasks/lists/weather/weather_data.h"
-#include "features/tasks/tokens/title_tokens.h"
+#include "features/tasks/public/recurrence_texts.h"
+#include "features/tasks/public/weather_data.h"
+#include "core/items/tokens/title_tokens.h"
 #include "platform/router/entity_routes.h"
 #include "ui/theme/material_icons.h"
 

@@ -1,9 +1,9 @@
 #include "features/connections/sheet/add_connection_sheet_model.h"
 
 #include "core/types/entity_kind.h"
-#include "features/connections/link_mutations.h"
+#include "features/connections/public/link_mutations.h"
 #include "features/connections/sheet/mention_search_service.h"
-#include "features/tasks/tokens/title_tokens.h"
+#include "core/items/tokens/title_tokens.h"
 #include "platform/log/log.h"
 #include "ui/surfaces/surfaces.h"
 #include "ui/toast/toast_controller.h"

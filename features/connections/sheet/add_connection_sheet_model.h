@@ -4,7 +4,7 @@
 // match ("Related", "References", "Similar") and the matches; choosing one links it to the item.
 
 #include "core/model/organisation.h"
-#include "features/tasks/auxiliary/auxiliary_providers.h"
+#include "core/items/lookups/item_lookups.h"
 #include "platform/async/alive_flag.h"
 #include "platform/async/cancel_token.h"
 #include "platform/async/scheduler.h"

@@ -3,11 +3,11 @@
 #include "core/api/api_error.h"
 #include "core/api/api_providers.h"
 #include "core/store/collections/collection_providers.h"
-#include "features/goals/goal_providers.h"
-#include "features/organisation/areas/organisation_data.h"
-#include "features/people/people_lists.h"
-#include "features/tasks/detail/detail_seams.h"
-#include "features/tasks/pickers/mention_search.h"
+#include "features/goals/public/goal_providers.h"
+#include "core/items/organisation/organisation_data.h"
+#include "features/people/public/people_lists.h"
+#include "features/tasks/public/detail_seams.h"
+#include "features/tasks/public/mention_search.h"
 
 #include <algorithm>
 #include <exception>

@@ -4,7 +4,7 @@
 // search, merged so that a match shows once and the service's order leads.
 
 #include "core/model/organisation.h"
-#include "features/editor/mentions/mention_candidates.h"
+#include "features/editor/public/mention_candidates.h"
 #include "platform/async/cancel_token.h"
 #include "platform/providers/providers.h"
 

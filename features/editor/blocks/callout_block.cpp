@@ -1,6 +1,6 @@
-#include "features/editor/blocks/callout_block.h"
+#include "features/editor/public/callout_block.h"
 
-#include "features/editor/document/stored_document.h"
+#include "features/editor/public/stored_document.h"
 #include "platform/editor/view/block_editor_view.h"
 #include "ui/theme/material_icons.h"
 

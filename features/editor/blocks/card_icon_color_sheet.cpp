@@ -1,6 +1,6 @@
-#include "features/editor/blocks/card_icon_color_sheet.h"
+#include "features/editor/public/card_icon_color_sheet.h"
 
-#include "features/editor/blocks/item_card_block.h"
+#include "features/editor/public/item_card_block.h"
 #include "platform/editor/view/block_editor_view.h"
 #include "ui/theme/material_icons.h"
 

@@ -1,6 +1,6 @@
-#include "features/editor/blocks/code_block.h"
+#include "features/editor/public/code_block.h"
 
-#include "features/editor/document/stored_document.h"
+#include "features/editor/public/stored_document.h"
 #include "features/editor/blocks/inline_field_editor.h"
 #include "platform/editor/view/block_editor_view.h"
 #include "ui/theme/material_icons.h"

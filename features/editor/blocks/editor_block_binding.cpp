@@ -1,4 +1,4 @@
-#include "features/editor/blocks/editor_block_binding.h"
+#include "features/editor/public/editor_block_binding.h"
 
 #include "platform/editor/view/block_editor_view.h"
 

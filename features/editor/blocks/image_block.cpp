@@ -1,6 +1,6 @@
 #include "features/editor/blocks/image_block.h"
 
-#include "features/attachments/private_images.h"
+#include "features/attachments/public/private_images.h"
 #include "platform/editor/view/block_editor_view.h"
 #include "platform/log/log.h"
 

@@ -4,7 +4,7 @@
 // shown at "width", which the user changes by dragging the picture's edges. The picture itself is
 // drawn by the private image view; this binding reads the node and writes the width back.
 
-#include "features/editor/blocks/editor_block_binding.h"
+#include "features/editor/public/editor_block_binding.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,9 +1,9 @@
-#include "features/editor/blocks/item_card_block.h"
+#include "features/editor/public/item_card_block.h"
 #include "features/editor/blocks/block_check.h"
 
 #include "core/types/small_helpers.h"
-#include "features/editor/document/document_loading.h"
-#include "features/editor/document/stored_document.h"
+#include "features/editor/public/document_loading.h"
+#include "features/editor/public/stored_document.h"
 #include "features/editor/blocks/inline_field_editor.h"
 #include "platform/editor/view/block_editor_view.h"
 #include "platform/log/log.h"

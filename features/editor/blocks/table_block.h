@@ -4,7 +4,7 @@
 // in place (Enter starts another block in the cell), the first row as the header. Rows and columns
 // are added at the end, one undo step each.
 
-#include "features/editor/blocks/editor_block_binding.h"
+#include "features/editor/public/editor_block_binding.h"
 
 #include <QVariantList>
 

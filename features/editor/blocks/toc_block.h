@@ -4,7 +4,7 @@
 // each opening its heading on a click. It follows the document, redrawn only when the list of
 // headings (level and text) changes.
 
-#include "features/editor/blocks/editor_block_binding.h"
+#include "features/editor/public/editor_block_binding.h"
 
 #include <QStringList>
 #include <QVariantList>

@@ -2,7 +2,7 @@
 
 #include "features/editor/conversions/block_parsers.h"
 #include "features/editor/conversions/code_block_html.h"
-#include "features/editor/conversions/links.h"
+#include "features/editor/public/links.h"
 #include "features/editor/conversions/pasted_html_cleanup.h"
 #include "platform/editor/codecs/html_decoder.h"
 #include "platform/editor/codecs/html_encoder.h"

@@ -1,6 +1,6 @@
-#include "features/editor/clipboard/clipboard_image.h"
+#include "features/editor/public/clipboard_image.h"
 
-#include "features/editor/document/document_loading.h"
+#include "features/editor/public/document_loading.h"
 #include "platform/async/scheduler.h"
 #include "platform/async/shared_future.h"
 #include "platform/log/log.h"

@@ -1,7 +1,7 @@
-#include "features/editor/clipboard/editor_clipboard.h"
+#include "features/editor/public/editor_clipboard.h"
 
 #include "features/editor/clipboard/clipboard_conversions.h"
-#include "features/editor/document/document_loading.h"
+#include "features/editor/public/document_loading.h"
 #include "platform/editor/editor_state.h"
 #include "platform/log/log.h"
 #include "ui/toast/toast_controller.h"

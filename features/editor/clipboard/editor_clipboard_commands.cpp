@@ -1,8 +1,8 @@
-#include "features/editor/clipboard/editor_clipboard_commands.h"
+#include "features/editor/public/editor_clipboard_commands.h"
 
-#include "features/editor/clipboard/editor_clipboard.h"
+#include "features/editor/public/editor_clipboard.h"
 #include "features/editor/clipboard/editor_paste.h"
-#include "features/editor/conversions/links.h"
+#include "features/editor/public/links.h"
 #include "platform/editor/editor_state.h"
 #include "platform/json/json.h"
 

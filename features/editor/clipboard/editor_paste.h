@@ -9,7 +9,7 @@
 
 #include "core/types/enums.h"
 #include "features/editor/clipboard/clipboard_conversions.h"
-#include "features/editor/clipboard/clipboard_image.h"
+#include "features/editor/public/clipboard_image.h"
 
 #include <QString>
 

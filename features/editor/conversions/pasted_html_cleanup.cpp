@@ -1,6 +1,6 @@
 #include "features/editor/conversions/pasted_html_cleanup.h"
 
-#include "features/editor/conversions/links.h"
+#include "features/editor/public/links.h"
 
 #include <QMimeData>
 #include <QRegularExpression>

@@ -1,7 +1,7 @@
-#include "features/editor/document/block_merge.h"
+#include "features/editor/public/block_merge.h"
 
-#include "features/editor/document/plain_text.h"
-#include "features/editor/document/stored_document.h"
+#include "features/editor/public/plain_text.h"
+#include "features/editor/public/stored_document.h"
 #include "platform/json/json_compare.h"
 
 #include <algorithm>

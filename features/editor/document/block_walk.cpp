@@ -1,4 +1,4 @@
-#include "features/editor/document/block_walk.h"
+#include "features/editor/public/block_walk.h"
 
 namespace quellory {
 

@@ -1,6 +1,6 @@
 #include "features/editor/document/document_find.h"
 
-#include "features/editor/document/block_walk.h"
+#include "features/editor/public/block_walk.h"
 
 namespace quellory {
 

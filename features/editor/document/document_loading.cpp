@@ -1,7 +1,7 @@
-#include "features/editor/document/document_loading.h"
+#include "features/editor/public/document_loading.h"
 
 #include "features/editor/document/mention_markup.h"
-#include "features/editor/document/stored_document.h"
+#include "features/editor/public/stored_document.h"
 #include "platform/async/scheduler.h"
 #include "platform/log/log.h"
 

@@ -1,4 +1,4 @@
-#include "features/editor/document/document_replace.h"
+#include "features/editor/public/document_replace.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "features/editor/document/mention_markup.h"
 
 #include "features/editor/conversions/block_parsers.h"
-#include "features/editor/document/stored_document.h"
+#include "features/editor/public/stored_document.h"
 #include "platform/editor/codecs/markdown_decoder.h"
 #include "platform/editor/node.h"
 

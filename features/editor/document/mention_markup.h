@@ -3,9 +3,9 @@
 // Plain text with mention markup ("[@Ann](person:p1)", "[#work](tag:t1)", "[[[Plan]]](note:n1)")
 // and Markdown, toggles and raw HTML details blocks, turned into a stored document with real
 // embeds; and a delta written back as Markdown with the same markup. Finding and rewriting the
-// tokens lives with the title tokens (features/tasks/tokens/title_tokens.h).
+// tokens lives with the title tokens (core/items/tokens/title_tokens.h).
 
-#include "features/tasks/tokens/title_tokens.h"
+#include "core/items/tokens/title_tokens.h"
 #include "platform/json/json.h"
 
 #include <QString>

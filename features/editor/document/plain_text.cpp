@@ -1,9 +1,9 @@
-#include "features/editor/document/plain_text.h"
+#include "features/editor/public/plain_text.h"
 
 #include "core/model/tasks_notes.h"
 #include "core/types/graphemes.h"
 #include "core/types/small_helpers.h"
-#include "features/editor/document/stored_document.h"
+#include "features/editor/public/stored_document.h"
 #include "platform/editor/node.h"
 
 #include <QHash>

@@ -1,4 +1,4 @@
-#include "features/editor/document/stored_document.h"
+#include "features/editor/public/stored_document.h"
 
 #include "platform/editor/node.h"
 

@@ -1,4 +1,4 @@
-#include "features/editor/export/export_files.h"
+#include "features/editor/public/export_files.h"
 
 #include <QRegularExpression>
 

@@ -1,9 +1,9 @@
-#include "features/editor/export/pdf_export.h"
+#include "features/editor/public/pdf_export.h"
 
 #include "features/editor/clipboard/clipboard_conversions.h"
 #include "features/editor/export/block_data.h"
 #include "features/editor/export/pdf_layout.h"
-#include "features/tasks/tokens/title_tokens.h"
+#include "core/items/tokens/title_tokens.h"
 #include "platform/http/url_safety.h"
 
 #include <QBuffer>

@@ -1,7 +1,7 @@
-#include "features/editor/mentions/mention_candidates.h"
+#include "features/editor/public/mention_candidates.h"
 
-#include "features/editor/document/plain_text.h"
-#include "features/tasks/tokens/title_tokens.h"
+#include "features/editor/public/plain_text.h"
+#include "core/items/tokens/title_tokens.h"
 
 #include <algorithm>
 

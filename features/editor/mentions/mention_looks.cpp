@@ -1,4 +1,4 @@
-#include "features/editor/mentions/mention_looks.h"
+#include "features/editor/public/mention_looks.h"
 
 #include "core/types/entity_kind.h"
 #include "platform/async/detach.h"

@@ -1,7 +1,7 @@
-#include "features/editor/mentions/mention_menu.h"
+#include "features/editor/public/mention_menu.h"
 
 #include "features/editor/document/mention_markup.h"
-#include "features/editor/mentions/mention_candidates.h"
+#include "features/editor/public/mention_candidates.h"
 #include "features/editor/mentions/plain_span.h"
 #include "platform/async/detach.h"
 

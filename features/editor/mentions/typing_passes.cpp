@@ -1,4 +1,4 @@
-#include "features/editor/mentions/typing_passes.h"
+#include "features/editor/public/typing_passes.h"
 
 #include "features/editor/document/mention_markup.h"
 #include "features/editor/mentions/plain_span.h"

@@ -1,6 +1,6 @@
-#include "features/editor/view/editor_finder.h"
+#include "features/editor/public/editor_finder.h"
 
-#include "features/tasks/lists/find_in_list.h"
+#include "core/items/lists/find_in_list.h"
 #include "platform/editor/view/block_editor_view.h"
 
 #include <algorithm>

@@ -1,10 +1,10 @@
-#include "features/editor/view/unified_editor_model.h"
+#include "features/editor/public/unified_editor_model.h"
 
 #include "features/editor/blocks/block_check.h"
-#include "features/editor/blocks/code_block.h"
+#include "features/editor/public/code_block.h"
 #include "features/editor/mentions/composition_guard.h"
-#include "features/editor/mentions/mention_looks.h"
-#include "features/editor/view/editor_finder.h"
+#include "features/editor/public/mention_looks.h"
+#include "features/editor/public/editor_finder.h"
 #include "platform/json/json.h"
 
 #include <algorithm>

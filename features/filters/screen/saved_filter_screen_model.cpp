@@ -2,14 +2,14 @@
 
 #include "core/store/collections/collection_providers.h"
 #include "core/types/count_format.h"
-#include "features/filters/filter_description.h"
-#include "features/filters/filter_draft.h"
-#include "features/tasks/auxiliary/pinned_filters_notifier.h"
-#include "features/tasks/bulk/multi_select.h"
-#include "features/tasks/dragdrop/task_list_drag.h"
-#include "features/tasks/completed/completed_tasks.h"
-#include "features/tasks/listprefs/list_preferences.h"
-#include "features/tasks/tokens/title_tokens.h"
+#include "features/filters/public/filter_description.h"
+#include "features/filters/public/filter_draft.h"
+#include "features/tasks/public/pinned_filters_notifier.h"
+#include "features/tasks/public/multi_select.h"
+#include "features/tasks/public/task_list_drag.h"
+#include "features/tasks/public/completed_tasks.h"
+#include "features/tasks/public/list_preferences.h"
+#include "core/items/tokens/title_tokens.h"
 #include "platform/async/detach.h"
 
 #include <QVariantMap>

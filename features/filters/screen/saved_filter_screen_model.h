@@ -5,8 +5,8 @@
 // filter matches on this device: its open tasks, its completed tasks when the filter or the view
 // asks for them, and its notes, in tabs when it takes both kinds.
 
-#include "features/filters/filter_evaluation.h"
-#include "features/tasks/today/task_row_host.h"
+#include "features/filters/public/filter_evaluation.h"
+#include "features/tasks/public/task_row_host.h"
 #include "platform/ui/keyed_list_model.h"
 #include "ui/errors/error_state_view_model.h"
 #include "ui/widgets/empty_state_view.h"
@@ -81,8 +81,8 @@ class SavedFilterScreenModel : public QObject {
     Q_PROPERTY(quellory::MultiSelectScaffold *selection READ selection CONSTANT)
     Q_PROPERTY(quellory::TaskListDragController *drag READ drag CONSTANT)
     Q_PROPERTY(QString listKey READ viewKey CONSTANT)
-    Q_MOC_INCLUDE("features/tasks/bulk/multi_select.h")
-    Q_MOC_INCLUDE("features/tasks/dragdrop/task_list_drag.h")
+    Q_MOC_INCLUDE("features/tasks/public/multi_select.h")
+    Q_MOC_INCLUDE("features/tasks/public/task_list_drag.h")
 
 public:
     SavedFilterScreenModel(ProviderContainer &container, QString filterId, SavedFilterScreenSeams seams,

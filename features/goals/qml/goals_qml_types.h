@@ -6,7 +6,7 @@
 #include "features/goals/screen/goal_celebration_host.h"
 #include "features/goals/screen/goal_detail_model.h"
 #include "features/goals/screen/goal_dialogs.h"
-#include "features/goals/screen/goals_screen_model.h"
+#include "features/goals/public/goals_screen_model.h"
 
 #include <QObject>
 #include <QtQml/qqml.h>

@@ -1,6 +1,6 @@
 #include "features/goals/screen/goal_celebration_host.h"
 
-#include "features/goals/goal_format.h"
+#include "features/goals/public/goal_format.h"
 #include "platform/providers/held_subscription.h"
 #include "ui/audio/audio_providers.h"
 

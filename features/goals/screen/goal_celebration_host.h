@@ -4,7 +4,7 @@
 // texts and figures follow it (a copy with the XP result changes the texts, not the card's timing);
 // once the card has faded out the celebration is cleared. The card's timing is GoalCelebrationState.
 
-#include "features/goals/goal_mutations.h"
+#include "features/goals/public/goal_mutations.h"
 #include "ui/widgets/goal_celebration_state.h"
 
 #include <QObject>

@@ -6,7 +6,7 @@
 // completion, archiving and deletion. Every change goes through the goal mutations; the page keeps no
 // copy of the goal beyond the text being typed.
 
-#include "features/goals/goal_mutations.h"
+#include "features/goals/public/goal_mutations.h"
 #include "features/goals/screen/goal_detail_values.h"
 #include "features/goals/screen/goal_dialogs.h"
 

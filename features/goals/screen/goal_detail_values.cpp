@@ -1,7 +1,7 @@
 #include "features/goals/screen/goal_detail_values.h"
 
 #include "core/time/calendar_dates.h"
-#include "features/goals/goal_format.h"
+#include "features/goals/public/goal_format.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "features/habits/data/habit_editor_rules.h"
 
-#include "features/habits/data/habit_rules.h"
+#include "features/habits/public/habit_rules.h"
 
 #include <QRegularExpression>
 #include <QStringList>

@@ -3,7 +3,7 @@
 #include "core/time/date_labels.h"
 #include "core/time/date_time.h"
 #include "features/habits/data/habit_progress.h"
-#include "features/habits/data/habit_rules.h"
+#include "features/habits/public/habit_rules.h"
 
 #include <QHash>
 #include <QStringList>

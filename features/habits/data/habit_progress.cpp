@@ -1,7 +1,7 @@
 #include "features/habits/data/habit_progress.h"
 
 #include "core/time/calendar_dates.h"
-#include "features/habits/data/habit_rules.h"
+#include "features/habits/public/habit_rules.h"
 
 #include <QHash>
 #include <QRegularExpression>

@@ -1,10 +1,10 @@
-#include "features/habits/data/habit_providers.h"
+#include "features/habits/public/habit_providers.h"
 
 #include "core/api/api_error.h"
 #include "core/store/collections/collection_providers.h"
 #include "features/habits/data/habit_repository.h"
-#include "features/habits/data/habit_rules.h"
-#include "features/tasks/lists/task_list_providers.h"
+#include "features/habits/public/habit_rules.h"
+#include "core/items/lists/task_list_providers.h"
 #include "platform/async/detach.h"
 #include "platform/log/log.h"
 

@@ -1,4 +1,4 @@
-#include "features/habits/data/habit_rules.h"
+#include "features/habits/public/habit_rules.h"
 
 #include "core/time/calendar_dates.h"
 

@@ -5,7 +5,7 @@
 // unarchive, delete).
 
 #include "core/model/habits_goals_calendar.h"
-#include "features/habits/data/habit_mutations.h"
+#include "features/habits/public/habit_mutations.h"
 #include "features/habits/data/habit_progress.h"
 #include "features/habits/screen/habits_screen_model.h"
 #include "platform/providers/providers.h"

@@ -2,8 +2,8 @@
 
 #include "core/api/api_error.h"
 #include "core/store/collections/collection_providers.h"
-#include "features/habits/data/habit_mutations.h"
-#include "features/tasks/daysections/habits_today.h"
+#include "features/habits/public/habit_mutations.h"
+#include "features/tasks/public/habits_today.h"
 #include "platform/async/detach.h"
 #include "ui/appearance/item_colors.h"
 #include "ui/toast/failure_toast.h"

@@ -1,8 +1,8 @@
 #include "features/habits/screen/habit_view_values.h"
 
 #include "features/habits/data/habit_progress.h"
-#include "features/habits/data/habit_rules.h"
-#include "features/tasks/daysections/habits_today.h"
+#include "features/habits/public/habit_rules.h"
+#include "features/tasks/public/habits_today.h"
 #include "ui/theme/material_icons.h"
 
 namespace quellory {

@@ -5,7 +5,7 @@
 
 #include "core/model/habits_goals_calendar.h"
 #include "core/store/collections/collection_descriptor.h"
-#include "features/tasks/daysections/today_habit_row.h"
+#include "features/tasks/public/today_habit_row.h"
 #include "platform/providers/providers.h"
 #include "ui/surfaces/surfaces.h"
 

@@ -6,7 +6,7 @@
 #include "core/api/handlers/write_endpoints.h"
 #include "core/sync/connectivity/connectivity_providers.h"
 #include "features/import/core/import_plan.h"
-#include "features/organisation/projects/project_repository.h"
+#include "features/organisation/public/project_repository.h"
 #include "platform/log/log.h"
 
 #include <QSet>

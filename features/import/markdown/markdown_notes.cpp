@@ -3,7 +3,7 @@
 #include "core/types/small_helpers.h"
 #include "features/import/core/import_plan.h"
 #include "features/import/core/import_text.h"
-#include "features/organisation/tags/tag_names.h"
+#include "features/organisation/public/tag_names.h"
 
 #include <QCryptographicHash>
 #include <QRegularExpression>

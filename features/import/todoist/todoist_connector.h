@@ -5,7 +5,7 @@
 // deep links hand it; only the attempt it started, with the matching state, completes.
 #include "core/model/statistics_account.h"
 #include "core/types/enums.h"
-#include "features/account/web/web_auth_result.h"
+#include "features/account/public/web_auth_result.h"
 #include "platform/providers/providers.h"
 
 #include <QCoro/QCoroTask>

@@ -5,7 +5,7 @@
 #include "features/import/core/import_text.h"
 #include "features/import/todoist/todoist_due.h"
 #include "features/import/todoist/todoist_records.h"
-#include "features/organisation/tags/tag_names.h"
+#include "features/organisation/public/tag_names.h"
 
 #include <QHash>
 #include <QSet>

@@ -5,7 +5,7 @@
 #include "features/knowledge/memory_format.h"
 #include "features/knowledge/memory_history.h"
 #include "features/knowledge/screen/memory_card.h"
-#include "features/tasks/auxiliary/auxiliary_providers.h"
+#include "core/items/lookups/item_lookups.h"
 #include "platform/async/detach.h"
 #include "platform/providers/held_subscription.h"
 #include "platform/ui/keyed_list_model.h"

@@ -4,7 +4,7 @@
 #include "core/time/date_labels.h"
 #include "features/knowledge/linked_item_name.h"
 #include "features/knowledge/memory_format.h"
-#include "features/tasks/auxiliary/auxiliary_providers.h"
+#include "core/items/lookups/item_lookups.h"
 
 namespace quellory {
 

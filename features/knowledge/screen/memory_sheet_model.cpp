@@ -1,7 +1,7 @@
 #include "features/knowledge/screen/memory_sheet_model.h"
 
 #include "features/knowledge/memory_format.h"
-#include "features/tasks/daysections/today_memory.h"
+#include "features/tasks/public/today_memory.h"
 #include "platform/async/detach.h"
 #include "ui/toast/toast_controller.h"
 

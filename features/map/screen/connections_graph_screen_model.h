@@ -4,7 +4,7 @@
 // pointer handling, the focus hand-off after load, the side panel of the selected item and the
 // screen's notices and empty states.
 
-#include "features/connections/suggestion_actions.h"
+#include "features/connections/public/suggestion_actions.h"
 #include "features/map/graph_explorer.h"
 #include "features/map/graph_layout_runner.h"
 #include "features/map/graph_panel_width.h"

@@ -4,7 +4,7 @@
 // the item each match concerns, beside the "Map" of the whole workspace. A service without
 // discoveries leaves only the map.
 
-#include "features/connections/suggestion_actions.h"
+#include "features/connections/public/suggestion_actions.h"
 #include "features/map/discoveries_state.h"
 #include "features/map/screen/connections_graph_screen_model.h"
 #include "features/map/screen/map_start_model.h"

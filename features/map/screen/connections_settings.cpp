@@ -1,7 +1,7 @@
 #include "features/map/screen/connections_settings.h"
 
-#include "features/connections/link_rows.h"
-#include "features/map/graph_state.h"
+#include "features/connections/public/link_rows.h"
+#include "features/map/public/graph_state.h"
 #include "features/map/screen/connections_detail.h"
 #include "platform/providers/held_subscription.h"
 #include "platform/ui/overlay_stack.h"

@@ -2,8 +2,8 @@
 
 #include "core/types/count_format.h"
 #include "core/types/entity_kind.h"
-#include "features/connections/link_rows.h"
-#include "features/tasks/tokens/title_tokens.h"
+#include "features/connections/public/link_rows.h"
+#include "core/items/tokens/title_tokens.h"
 #include "platform/ui/overlay_stack.h"
 #include "ui/surfaces/surfaces.h"
 

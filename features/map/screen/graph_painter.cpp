@@ -4,7 +4,7 @@
 #include "core/types/entity_kind.h"
 #include "core/types/graphemes.h"
 #include "features/map/graph_metrics.h"
-#include "features/tasks/tokens/title_tokens.h"
+#include "core/items/tokens/title_tokens.h"
 #include "platform/async/parallel_for.h"
 #include "ui/theme/material_icons.h"
 

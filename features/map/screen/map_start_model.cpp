@@ -4,9 +4,9 @@
 #include "core/time/date_labels.h"
 #include "core/types/count_format.h"
 #include "core/types/entity_kind.h"
-#include "features/connections/link_rows.h"
-#include "features/map/graph_state.h"
-#include "features/tasks/tokens/title_tokens.h"
+#include "features/connections/public/link_rows.h"
+#include "features/map/public/graph_state.h"
+#include "core/items/tokens/title_tokens.h"
 #include "platform/providers/held_subscription.h"
 
 #include <QVariantList>

@@ -1,10 +1,10 @@
 #include "features/map/screen/unfiled_moves.h"
 
 #include "features/map/discoveries_state.h"
-#include "features/notes/data/note_repository.h"
-#include "features/notes/list/note_row_menu.h"
-#include "features/tasks/bulk/task_organizer.h"
-#include "features/tasks/mutations/task_mutations.h"
+#include "features/notes/public/note_repository.h"
+#include "features/notes/public/note_row_menu.h"
+#include "features/tasks/public/task_organizer.h"
+#include "features/tasks/public/task_mutations.h"
 
 #include <exception>
 

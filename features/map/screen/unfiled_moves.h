@@ -3,7 +3,7 @@
 // "Move" on a "Needs a home" row of the Connections page: the item gets a project or an area and
 // leaves the list at once; a failed move puts it back and shows the failure.
 
-#include "features/tasks/actions/task_action_seams.h"
+#include "ui/actions/task_action_seams.h"
 #include "platform/providers/providers.h"
 #include "ui/toast/failure_toast.h"
 

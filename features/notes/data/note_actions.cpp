@@ -1,6 +1,6 @@
 #include "features/notes/data/note_actions.h"
 
-#include "features/notes/data/note_repository.h"
+#include "features/notes/public/note_repository.h"
 
 namespace quellory {
 

@@ -4,7 +4,7 @@
 // project, and the request each move sends.
 
 #include "core/model/tasks_notes.h"
-#include "features/tasks/actions/task_action_seams.h"
+#include "ui/actions/task_action_seams.h"
 
 #include <QCoro/QCoroTask>
 

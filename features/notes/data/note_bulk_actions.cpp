@@ -1,9 +1,9 @@
-#include "features/notes/data/note_bulk_actions.h"
+#include "features/notes/public/note_bulk_actions.h"
 
-#include "features/notes/data/note_mutations.h"
-#include "features/notes/list/note_row_menu.h"
-#include "features/tasks/bulk/bulk_task_actions.h"
-#include "features/tasks/bulk/task_list_dialogs.h"
+#include "features/notes/public/note_mutations.h"
+#include "features/notes/public/note_row_menu.h"
+#include "features/tasks/public/bulk_task_actions.h"
+#include "ui/actions/task_list_dialogs.h"
 
 #include <stdexcept>
 

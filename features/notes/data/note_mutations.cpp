@@ -1,7 +1,7 @@
-#include "features/notes/data/note_mutations.h"
+#include "features/notes/public/note_mutations.h"
 
 #include "features/notes/data/note_actions.h"
-#include "features/notes/data/note_repository.h"
+#include "features/notes/public/note_repository.h"
 #include "features/notes/journal/journal_drafts.h"
 #include "features/notes/journal/journal_state.h"
 
@@ -11,9 +11,9 @@
 #include "core/time/app_clock.h"
 #include "core/types/small_helpers.h"
 #include "features/notes/data/note_text.h"
-#include "features/organisation/areas/area_tree.h"
-#include "features/organisation/areas/organisation_data.h"
-#include "features/tasks/mutations/task_mutations.h"
+#include "features/organisation/public/area_tree.h"
+#include "core/items/organisation/organisation_data.h"
+#include "features/tasks/public/task_mutations.h"
 #include "platform/async/detach.h"
 #include "platform/async/shared_future.h"
 #include "platform/log/log.h"

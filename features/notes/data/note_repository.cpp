@@ -1,6 +1,6 @@
-#include "features/notes/data/note_repository.h"
+#include "features/notes/public/note_repository.h"
 
-#include "features/notes/data/note_mutations.h"
+#include "features/notes/public/note_mutations.h"
 #include "features/notes/journal/journal_drafts.h"
 #include "features/notes/journal/journal_rollover.h"
 
@@ -15,8 +15,8 @@
 #include "core/store/entity_cache.h"
 #include "core/time/app_clock.h"
 #include "core/time/timezone_service.h"
-#include "features/editor/document/plain_text.h"
-#include "features/tasks/tokens/title_tokens.h"
+#include "features/editor/public/plain_text.h"
+#include "core/items/tokens/title_tokens.h"
 #include "platform/http/request_options.h"
 
 #include <QUuid>

@@ -2,12 +2,12 @@
 
 #include "core/api/api_error.h"
 #include "core/api/error_presentation.h"
-#include "features/organisation/tags/entity_tags_cache.h"
-#include "features/organisation/tags/tag_collections.h"
-#include "features/organisation/tags/tag_mutations.h"
-#include "features/organisation/tags/tag_names.h"
-#include "features/tasks/actions/task_action_context.h"
-#include "features/tasks/actions/task_action_seams.h"
+#include "features/organisation/public/entity_tags_cache.h"
+#include "features/organisation/public/tag_collections.h"
+#include "features/organisation/public/tag_mutations.h"
+#include "features/organisation/public/tag_names.h"
+#include "features/tasks/public/task_action_context.h"
+#include "ui/actions/task_action_seams.h"
 
 namespace quellory {
 

@@ -1,8 +1,8 @@
 #include "features/notes/data/note_text.h"
 
-#include "features/editor/conversions/links.h"
-#include "features/editor/document/plain_text.h"
-#include "features/editor/document/stored_document.h"
+#include "features/editor/public/links.h"
+#include "features/editor/public/plain_text.h"
+#include "features/editor/public/stored_document.h"
 #include "platform/json/json.h"
 #include "platform/log/log.h"
 

@@ -1,7 +1,7 @@
 #include "features/notes/data/share_capture_drain.h"
 
-#include "features/notes/data/note_mutations.h"
-#include "features/notes/data/note_repository.h"
+#include "features/notes/public/note_mutations.h"
+#include "features/notes/public/note_repository.h"
 #include "features/notes/data/note_text.h"
 #include "features/notes/journal/journal_state.h"
 
@@ -13,7 +13,7 @@
 #include "core/store/local_database.h"
 #include "core/store/store_schema.h"
 #include "core/time/app_clock.h"
-#include "features/preferences/bool_preference.h"
+#include "features/preferences/public/bool_preference.h"
 #include "platform/async/shared_future.h"
 #include "platform/json/json_read.h"
 #include "platform/log/log.h"

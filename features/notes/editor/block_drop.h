@@ -5,7 +5,7 @@
 // upper or lower half of a block lands before or after it among its siblings.
 
 #include "core/model/drop_destination.h"
-#include "features/tasks/dragdrop/drag_drop.h"
+#include "features/tasks/public/drag_drop.h"
 #include "platform/editor/editor_state.h"
 
 #include <optional>

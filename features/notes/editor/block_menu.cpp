@@ -1,8 +1,8 @@
 #include "features/notes/editor/block_menu.h"
 
-#include "features/editor/blocks/callout_block.h"
-#include "features/editor/blocks/item_card_block.h"
-#include "features/editor/document/block_walk.h"
+#include "features/editor/public/callout_block.h"
+#include "features/editor/public/item_card_block.h"
+#include "features/editor/public/block_walk.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
 #include "features/notes/editor/editor_autoformat.h"
 
-#include "features/editor/blocks/code_block.h"
+#include "features/editor/public/code_block.h"
 #include "platform/editor/view/block_editor_view.h"
 #include "platform/editor/view/toggle_lists.h"
 

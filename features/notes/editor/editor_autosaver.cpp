@@ -1,4 +1,4 @@
-#include "features/notes/editor/editor_autosaver.h"
+#include "features/notes/public/editor_autosaver.h"
 
 #include "platform/log/log.h"
 

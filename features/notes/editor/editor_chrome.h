@@ -4,8 +4,8 @@
 // formatting bar's buttons, actions and menus, the right-click menu, and pictures picked, pasted or
 // dropped, uploaded as attachments of the item the document belongs to and inserted as blocks.
 
-#include "features/editor/clipboard/clipboard_image.h"
-#include "features/editor/view/unified_editor_model.h"
+#include "features/editor/public/clipboard_image.h"
+#include "features/editor/public/unified_editor_model.h"
 #include "platform/providers/providers.h"
 
 #include <QCoro/QCoroTask>

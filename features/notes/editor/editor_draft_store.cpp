@@ -1,4 +1,4 @@
-#include "features/notes/editor/editor_draft_store.h"
+#include "features/notes/public/editor_draft_store.h"
 
 #include "core/store/collections/collection_descriptor.h"
 #include "core/store/entity_cache.h"

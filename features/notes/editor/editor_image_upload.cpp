@@ -1,8 +1,8 @@
-#include "features/notes/editor/editor_image_upload.h"
+#include "features/notes/public/editor_image_upload.h"
 
 #include "core/api/error_presentation.h"
-#include "features/attachments/attachment_upload.h"
-#include "features/attachments/pending_uploads.h"
+#include "features/attachments/public/attachment_upload.h"
+#include "features/attachments/public/pending_uploads.h"
 #include "platform/editor/editor_state.h"
 #include "platform/log/log.h"
 #include "ui/toast/toast_controller.h"

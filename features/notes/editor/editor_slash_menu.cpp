@@ -1,10 +1,10 @@
 #include "features/notes/editor/editor_slash_menu.h"
 
 #include "features/notes/editor/block_menu.h"
-#include "features/editor/blocks/callout_block.h"
-#include "features/editor/blocks/code_block.h"
+#include "features/editor/public/callout_block.h"
+#include "features/editor/public/code_block.h"
 #include "ui/theme/material_icons.h"
-#include "features/editor/blocks/item_card_block.h"
+#include "features/editor/public/item_card_block.h"
 
 #include <QVariantMap>
 

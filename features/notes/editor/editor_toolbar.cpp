@@ -1,6 +1,6 @@
 #include "features/notes/editor/editor_toolbar.h"
 
-#include "features/editor/blocks/callout_block.h"
+#include "features/editor/public/callout_block.h"
 #include "features/notes/editor/block_menu.h"
 #include "features/notes/editor/editor_slash_menu.h"
 #include "features/notes/editor/selected_text.h"

@@ -1,8 +1,8 @@
 #include "features/notes/editor/heading_collapse_store.h"
 
 #include "core/session/preference_store.h"
-#include "features/editor/document/document_loading.h"
-#include "features/preferences/preference_scope.h"
+#include "features/editor/public/document_loading.h"
+#include "features/preferences/public/preference_scope.h"
 #include "platform/async/detach.h"
 #include "platform/log/log.h"
 

@@ -1,9 +1,9 @@
 #include "features/notes/editor/todos_into_tasks.h"
 
-#include "features/editor/export/markdown_export.h"
-#include "features/organisation/areas/destination_lookups.h"
-#include "features/tasks/mutations/task_mutations.h"
-#include "features/tasks/tokens/title_tokens.h"
+#include "features/editor/public/markdown_export.h"
+#include "features/organisation/public/destination_lookups.h"
+#include "features/tasks/public/task_mutations.h"
+#include "core/items/tokens/title_tokens.h"
 #include "platform/json/json.h"
 #include "ui/toast/failure_toast.h"
 #include "ui/toast/toast_controller.h"

@@ -3,8 +3,8 @@
 #include "core/api/api_error.h"
 #include "core/session/auth/auth_state_notifier.h"
 #include "core/time/app_clock.h"
-#include "features/notes/data/note_repository.h"
-#include "features/organisation/areas/organisation_data.h"
+#include "features/notes/public/note_repository.h"
+#include "core/items/organisation/organisation_data.h"
 #include "platform/providers/provider_container.h"
 
 #include <QLocale>

@@ -1,6 +1,6 @@
 #include "features/notes/journal/journal_rollover.h"
 
-#include "features/notes/data/note_repository.h"
+#include "features/notes/public/note_repository.h"
 
 #include "core/api/api_decode.h"
 #include "core/api/api_error.h"

@@ -1,9 +1,9 @@
 #include "features/notes/journal/journal_state.h"
 
-#include "features/notes/data/note_mutations.h"
+#include "features/notes/public/note_mutations.h"
 
 #include "features/notes/journal/journal_drafts.h"
-#include "features/notes/data/note_repository.h"
+#include "features/notes/public/note_repository.h"
 
 #include "core/model/record_json.h"
 #include "core/session/auth/auth_state.h"
@@ -12,8 +12,8 @@
 #include "core/store/collections/refresh_groups.h"
 #include "core/time/calendar_dates.h"
 #include "core/time/device_timezone_provider.h"
-#include "features/preferences/bool_preference.h"
-#include "features/tasks/lists/task_list_providers.h"
+#include "features/preferences/public/bool_preference.h"
+#include "core/items/lists/task_list_providers.h"
 #include "platform/async/detach.h"
 #include "platform/log/log.h"
 #include "platform/providers/provider_container.h"

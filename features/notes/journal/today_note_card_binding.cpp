@@ -1,12 +1,12 @@
 #include "features/notes/journal/today_note_card_binding.h"
 
 #include "core/session/auth/auth_state_notifier.h"
-#include "features/notes/journal/daily_note_reminder_offer.h"
+#include "features/notes/public/daily_note_reminder_offer.h"
 #include "features/notes/journal/journal_state.h"
-#include "features/preferences/account_values.h"
-#include "features/preferences/bool_preference.h"
-#include "features/preferences/server_preferences.h"
-#include "features/tasks/daysections/today_note_card.h"
+#include "features/preferences/public/account_values.h"
+#include "features/preferences/public/bool_preference.h"
+#include "features/preferences/public/server_preferences.h"
+#include "features/tasks/public/today_note_card.h"
 #include "platform/async/detach.h"
 #include "platform/providers/provider_container.h"
 

@@ -1,7 +1,7 @@
 #include "features/notes/journal/todays_daily_note.h"
 
 #include "features/notes/journal/journal_drafts.h"
-#include "features/preferences/bool_preference.h"
+#include "features/preferences/public/bool_preference.h"
 #include "platform/providers/provider_container.h"
 
 #include <QUrl>

@@ -1,8 +1,8 @@
-#include "features/notes/list/note_list_drag.h"
+#include "features/notes/public/note_list_drag.h"
 
-#include "features/notes/data/note_mutations.h"
-#include "features/tasks/auxiliary/auxiliary_seams.h"
-#include "features/tasks/dragdrop/drop_coordinator.h"
+#include "features/notes/public/note_mutations.h"
+#include "core/items/lookups/item_lookup_seams.h"
+#include "features/tasks/public/drop_coordinator.h"
 #include "platform/async/detach.h"
 #include "platform/providers/held_subscription.h"
 #include "ui/audio/audio_providers.h"

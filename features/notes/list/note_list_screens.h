@@ -71,7 +71,7 @@ class NoteListScreenBase : public QObject {
     Q_PROPERTY(QString failureText READ failureText NOTIFY changed)
     Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
     Q_PROPERTY(quellory::MultiSelectScaffold *selection READ selection CONSTANT)
-    Q_MOC_INCLUDE("features/tasks/bulk/multi_select.h")
+    Q_MOC_INCLUDE("features/tasks/public/multi_select.h")
 
 public:
     NoteListScreenBase(ProviderContainer &container, NoteListScreenSeams seams, QString scope, QObject *parent);

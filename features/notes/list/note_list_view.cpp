@@ -2,12 +2,12 @@
 
 #include "core/types/graphemes.h"
 #include "core/types/small_helpers.h"
-#include "features/editor/document/plain_text.h"
-#include "features/filters/filter_description.h"
-#include "features/notes/data/note_repository.h"
-#include "features/organisation/pages/page_scopes.h"
-#include "features/tasks/listprefs/note_sort.h"
-#include "features/tasks/tokens/title_tokens.h"
+#include "features/editor/public/plain_text.h"
+#include "features/filters/public/filter_description.h"
+#include "features/notes/public/note_repository.h"
+#include "features/organisation/public/page_scopes.h"
+#include "features/tasks/public/note_sort.h"
+#include "core/items/tokens/title_tokens.h"
 #include "ui/theme/color_text.h"
 
 namespace quellory {

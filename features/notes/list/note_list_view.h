@@ -4,7 +4,7 @@
 // bar's chips, the two groups (pinned first) in the list's sort, and each row's texts.
 
 #include "features/notes/list/notes_filter.h"
-#include "features/organisation/areas/organisation_data.h"
+#include "core/items/organisation/organisation_data.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "features/notes/list/note_rows_model.h"
 
-#include "features/notes/list/notes_screen_model.h"
+#include "features/notes/public/notes_screen_model.h"
 
 #include "core/time/app_clock.h"
 

@@ -7,7 +7,7 @@
 // its record to a close that saves what the page held, after the page is gone.
 
 #include "core/model/tasks_notes.h"
-#include "features/notes/editor/editor_draft_store.h"
+#include "features/notes/public/editor_draft_store.h"
 #include "platform/json/json.h"
 
 #include <QCoro/QCoroTask>

@@ -4,7 +4,7 @@
 // save status, or when it was last updated) and how many words it has, apart by "  ·  ".
 
 #include "core/model/tasks_notes.h"
-#include "features/tasks/row/task_row_view.h"
+#include "features/tasks/public/task_row_view.h"
 
 #include <QColor>
 #include <QString>

@@ -1,8 +1,8 @@
-#include "features/notes/page/note_image_placement.h"
+#include "features/notes/public/note_image_placement.h"
 
-#include "features/notes/data/note_mutations.h"
-#include "features/notes/data/note_repository.h"
-#include "features/notes/editor/editor_image_upload.h"
+#include "features/notes/public/note_mutations.h"
+#include "features/notes/public/note_repository.h"
+#include "features/notes/public/editor_image_upload.h"
 #include "features/notes/page/open_note_editors.h"
 #include "platform/log/log.h"
 

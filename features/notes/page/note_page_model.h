@@ -5,7 +5,7 @@
 
 #include "core/model/tasks_notes.h"
 #include "core/types/enums.h"
-#include "features/editor/mentions/typing_passes.h"
+#include "features/editor/public/typing_passes.h"
 #include "features/notes/editor/block_menu.h"
 #include "features/notes/page/note_edit_session.h"
 #include "features/notes/page/note_header_line.h"
@@ -101,8 +101,8 @@ struct NotePageSeams {
 class NotePageModel : public QObject {
     Q_OBJECT
     Q_MOC_INCLUDE("features/notes/editor/editor_slash_menu.h")
-    Q_MOC_INCLUDE("features/editor/view/unified_editor_model.h")
-    Q_MOC_INCLUDE("features/notes/editor/embedded_task_card.h")
+    Q_MOC_INCLUDE("features/editor/public/unified_editor_model.h")
+    Q_MOC_INCLUDE("features/notes/public/embedded_task_card.h")
     Q_MOC_INCLUDE("ui/controls/save_status.h")
     // "loading", "error", "missing" or "loaded".
     Q_PROPERTY(QString state READ state NOTIFY changed)

@@ -1,6 +1,6 @@
 #include "features/notes/page/note_word_count.h"
 
-#include "features/editor/document/plain_text.h"
+#include "features/editor/public/plain_text.h"
 
 #include <QRegularExpression>
 

@@ -1,6 +1,6 @@
 #include "features/notes/scratch_pad/save_note_form.h"
 
-#include "features/tasks/auxiliary/auxiliary_providers.h"
+#include "core/items/lookups/item_lookups.h"
 #include "platform/providers/provider_container.h"
 
 #include <QHash>

@@ -5,9 +5,9 @@
 // a moment after each edit and when the pad closes, and the save state of its status line.
 
 #include "core/types/enums.h"
-#include "features/editor/view/unified_editor_model.h"
+#include "features/editor/public/unified_editor_model.h"
 #include "features/notes/editor/editor_chrome.h"
-#include "features/notes/editor/editor_draft_store.h"
+#include "features/notes/public/editor_draft_store.h"
 #include "features/notes/scratch_pad/scratch_pad_save_as_note.h"
 #include "platform/async/scheduler.h"
 
@@ -57,8 +57,8 @@ class ScratchPadModel : public QObject {
     Q_OBJECT
     Q_MOC_INCLUDE("ui/controls/save_status.h")
     Q_MOC_INCLUDE("features/notes/editor/editor_slash_menu.h")
-    Q_MOC_INCLUDE("features/editor/view/unified_editor_model.h")
-    Q_MOC_INCLUDE("features/notes/editor/embedded_task_card.h")
+    Q_MOC_INCLUDE("features/editor/public/unified_editor_model.h")
+    Q_MOC_INCLUDE("features/notes/public/embedded_task_card.h")
     Q_PROPERTY(QString mode READ mode CONSTANT)
     // "loading", "loaded" or "error".
     Q_PROPERTY(QString state READ state NOTIFY stateChanged)

@@ -2,11 +2,11 @@
 
 #include "core/api/api_error.h"
 #include "core/types/small_helpers.h"
-#include "features/editor/document/block_merge.h"
-#include "features/editor/document/plain_text.h"
-#include "features/editor/document/stored_document.h"
-#include "features/notes/editor/editor_draft_store.h"
-#include "features/notes/data/note_repository.h"
+#include "features/editor/public/block_merge.h"
+#include "features/editor/public/plain_text.h"
+#include "features/editor/public/stored_document.h"
+#include "features/notes/public/editor_draft_store.h"
+#include "features/notes/public/note_repository.h"
 #include "platform/async/detach.h"
 #include "platform/log/log.h"
 

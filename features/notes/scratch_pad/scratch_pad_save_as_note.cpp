@@ -1,11 +1,11 @@
 #include "features/notes/scratch_pad/scratch_pad_save_as_note.h"
 
-#include "features/notes/data/note_mutations.h"
+#include "features/notes/public/note_mutations.h"
 
 #include "core/time/date_labels.h"
 #include "core/time/date_time.h"
-#include "features/editor/document/plain_text.h"
-#include "features/notes/data/note_repository.h"
+#include "features/editor/public/plain_text.h"
+#include "features/notes/public/note_repository.h"
 #include "features/notes/scratch_pad/scratch_pad_notifier.h"
 #include "platform/async/detach.h"
 #include "platform/log/log.h"

@@ -3,7 +3,7 @@
 #include "core/sync/service/sync_service.h"
 #include "core/sync/service/sync_service_providers.h"
 #include "features/notes/scratch_pad/scratch_pad_focus.h"
-#include "features/tasks/detail/task_edit_ports.h"
+#include "features/tasks/public/task_edit_ports.h"
 #include "platform/providers/held_subscription.h"
 
 namespace quellory {

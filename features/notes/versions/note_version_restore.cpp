@@ -1,7 +1,7 @@
 #include "features/notes/versions/note_version_restore.h"
 
 #include "core/api/api_error.h"
-#include "features/notes/data/note_repository.h"
+#include "features/notes/public/note_repository.h"
 #include "platform/log/log.h"
 
 namespace quellory {

@@ -100,7 +100,7 @@ private:
 
 class VersionPreviewModel : public QObject {
     Q_OBJECT
-    Q_MOC_INCLUDE("features/editor/view/unified_editor_model.h")
+    Q_MOC_INCLUDE("features/editor/public/unified_editor_model.h")
     Q_PROPERTY(bool loading READ loading NOTIFY changed)
     Q_PROPERTY(QString error READ error NOTIFY changed)
     Q_PROPERTY(bool restoring READ restoring NOTIFY changed)

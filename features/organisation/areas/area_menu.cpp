@@ -2,17 +2,17 @@
 
 #include "core/api/api_error.h"
 #include "core/store/collections/collection_providers.h"
-#include "features/organisation/areas/area_tree.h"
-#include "features/organisation/editor/area_project_editor_surface.h"
-#include "features/organisation/favorites/favorites_notifier.h"
-#include "features/organisation/projects/project_mutations.h"
-#include "features/tasks/auxiliary/auxiliary_providers.h"
+#include "features/organisation/public/area_tree.h"
+#include "features/organisation/public/area_project_editor_surface.h"
+#include "features/organisation/public/favorites_notifier.h"
+#include "features/organisation/public/project_mutations.h"
+#include "core/items/lookups/item_lookups.h"
 #include "platform/async/detach.h"
 #include "ui/surfaces/confirm_dialogs.h"
 #include "ui/theme/material_icons.h"
 #include "ui/toast/failure_toast.h"
 #include "ui/toast/toast_controller.h"
-#include "features/organisation/areas/organisation_data.h"
+#include "core/items/organisation/organisation_data.h"
 
 #include <algorithm>
 

@@ -11,7 +11,7 @@
 #include "platform/providers/providers.h"
 #include "ui/surfaces/surfaces.h"
 #include "ui/toast/failure_toast.h"
-#include "features/organisation/areas/organisation_data.h"
+#include "core/items/organisation/organisation_data.h"
 #include "features/organisation/editor/area_project_drafts.h"
 
 #include <QCoro/QCoroTask>

@@ -9,13 +9,13 @@
 #include "core/store/collections/collection_providers.h"
 #include "core/store/entity_cache.h"
 #include "core/sync/outbox/optimistic_runners.h"
-#include "features/organisation/areas/area_tree.h"
-#include "features/organisation/reorder/optimistic_reorder.h"
+#include "features/organisation/public/area_tree.h"
+#include "features/organisation/public/optimistic_reorder.h"
 #include "platform/http/http_client.h"
 #include "platform/http/http_error.h"
 #include "ui/toast/failure_toast.h"
 #include "ui/toast/toast_controller.h"
-#include "features/organisation/areas/organisation_data.h"
+#include "core/items/organisation/organisation_data.h"
 
 #include <QUuid>
 

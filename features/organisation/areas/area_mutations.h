@@ -8,9 +8,9 @@
 #include "core/store/collections/collection_descriptor.h"
 #include "core/time/date_time.h"
 #include "features/organisation/editor/area_project_editor.h"
-#include "features/tasks/auxiliary/auxiliary_seams.h"
+#include "core/items/lookups/item_lookup_seams.h"
 #include "platform/providers/providers.h"
-#include "features/organisation/areas/organisation_data.h"
+#include "core/items/organisation/organisation_data.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>

@@ -5,7 +5,7 @@
 // archived or when their area or parent is not in the tree), removed ones leave the tree.
 
 #include "core/model/organisation.h"
-#include "features/organisation/areas/organisation_data.h"
+#include "core/items/organisation/organisation_data.h"
 
 #include <QStringList>
 

@@ -1,4 +1,4 @@
-#include "features/organisation/areas/area_tree.h"
+#include "features/organisation/public/area_tree.h"
 
 #include "core/api/api_request.h"
 #include "core/api/api_decode.h"
@@ -9,7 +9,7 @@
 #include "core/store/collections/collection_catalog.h"
 #include "core/store/collections/collection_providers.h"
 #include "core/store/entity_cache.h"
-#include "features/tasks/auxiliary/auxiliary_seams.h"
+#include "core/items/lookups/item_lookup_seams.h"
 #include "platform/http/http_client.h"
 #include "platform/http/http_error.h"
 #include "platform/async/detach.h"
@@ -18,10 +18,10 @@
 #include "platform/providers/provider_container.h"
 #include "features/organisation/areas/area_reconcile.h"
 #include "features/organisation/organisation_requests.h"
-#include "features/organisation/sections/sections.h"
-#include "features/organisation/areas/organisation_data.h"
-#include "features/organisation/projects/project_mutations.h"
-#include "features/organisation/reorder/optimistic_reorder.h"
+#include "features/organisation/public/sections.h"
+#include "core/items/organisation/organisation_data.h"
+#include "features/organisation/public/project_mutations.h"
+#include "features/organisation/public/optimistic_reorder.h"
 
 #include <algorithm>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "features/organisation/areas/destination_lookups.h"
+#include "features/organisation/public/destination_lookups.h"
 
 #include <algorithm>
 

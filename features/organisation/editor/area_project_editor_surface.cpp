@@ -1,4 +1,4 @@
-#include "features/organisation/editor/area_project_editor_surface.h"
+#include "features/organisation/public/area_project_editor_surface.h"
 #include "platform/ui/overlay_stack.h"
 
 #include "ui/surfaces/surfaces.h"

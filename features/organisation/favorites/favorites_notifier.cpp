@@ -1,4 +1,4 @@
-#include "features/organisation/favorites/favorites_notifier.h"
+#include "features/organisation/public/favorites_notifier.h"
 
 #include "core/api/api_error.h"
 #include "core/store/collections/collection_descriptor.h"

@@ -6,10 +6,10 @@
 #include "core/store/collections/list_registration.h"
 #include "core/model/record_json.h"
 #include "platform/log/log.h"
-#include "features/organisation/areas/area_tree.h"
-#include "features/organisation/favorites/favorites_notifier.h"
-#include "features/organisation/sections/sections.h"
-#include "features/organisation/tags/entity_tags_cache.h"
+#include "features/organisation/public/area_tree.h"
+#include "features/organisation/public/favorites_notifier.h"
+#include "features/organisation/public/sections.h"
+#include "features/organisation/public/entity_tags_cache.h"
 
 namespace quellory {
 

@@ -1,10 +1,10 @@
-#include "features/organisation/integration/starter_checklist_items.h"
+#include "features/organisation/public/starter_checklist_items.h"
 
-#include "features/organisation/projects/project_mutations.h"
-#include "features/preferences/starter_checklist.h"
-#include "features/tasks/auxiliary/auxiliary_providers.h"
-#include "features/tasks/lists/task_list_providers.h"
-#include "features/tasks/mutations/task_mutations.h"
+#include "features/organisation/public/project_mutations.h"
+#include "features/preferences/public/starter_checklist.h"
+#include "core/items/lookups/item_lookups.h"
+#include "core/items/lists/task_list_providers.h"
+#include "features/tasks/public/task_mutations.h"
 #include "ui/toast/failure_toast.h"
 #include "ui/toast/toast_controller.h"
 

@@ -1,10 +1,10 @@
 #include "features/organisation/pages/area_page.h"
 
-#include "features/editor/document/plain_text.h"
-#include "features/tasks/listprefs/task_sort.h"
-#include "features/tasks/lists/find_in_list.h"
-#include "features/tasks/today/today_view.h"
-#include "features/tasks/tokens/title_tokens.h"
+#include "features/editor/public/plain_text.h"
+#include "features/tasks/public/task_sort.h"
+#include "core/items/lists/find_in_list.h"
+#include "features/tasks/public/today_view.h"
+#include "core/items/tokens/title_tokens.h"
 
 namespace quellory {
 

@@ -8,7 +8,7 @@
 
 #include "core/types/enums.h"
 #include "features/organisation/pages/area_page.h"
-#include "features/tasks/lists/find_in_list.h"
+#include "core/items/lists/find_in_list.h"
 #include "platform/async/scheduler.h"
 #include "platform/providers/providers.h"
 #include "platform/ui/keyed_list_model.h"
@@ -63,7 +63,7 @@ class AreaScreenModel : public QObject {
     Q_PROPERTY(quellory::ErrorStateViewModel *errorState READ errorState CONSTANT)
     Q_PROPERTY(quellory::SkeletonLoader *loadingSkeleton READ loadingSkeleton NOTIFY loadingSkeletonChanged)
     Q_PROPERTY(quellory::MultiSelectScaffold *selection READ selection CONSTANT)
-    Q_MOC_INCLUDE("features/tasks/bulk/multi_select.h")
+    Q_MOC_INCLUDE("features/tasks/public/multi_select.h")
     Q_PROPERTY(bool narrowWindow READ narrowWindow WRITE setNarrowWindow NOTIFY changed)
     Q_PROPERTY(int rowHeight READ rowHeight NOTIFY changed)
     Q_PROPERTY(bool refreshing READ refreshing NOTIFY changed)

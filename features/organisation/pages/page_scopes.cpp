@@ -1,4 +1,4 @@
-#include "features/organisation/pages/page_scopes.h"
+#include "features/organisation/public/page_scopes.h"
 
 #include "core/types/provider_names.h"
 

@@ -1,6 +1,6 @@
 #include "features/organisation/project_page/drag_pointer_follower.h"
 
-#include "features/tasks/auxiliary/auxiliary_providers.h"
+#include "core/items/lookups/item_lookups.h"
 #include "platform/providers/held_subscription.h"
 
 #include <QCoreApplication>

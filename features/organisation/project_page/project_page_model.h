@@ -140,7 +140,7 @@ class ProjectPageModel : public QObject {
     // The Notes group's drags: one group keyed by the scope, taken only while no selection is made
     // and find has no query.
     Q_PROPERTY(quellory::ListDragController *noteDrag READ noteDragController CONSTANT)
-    Q_MOC_INCLUDE("features/tasks/dragdrop/list_drag_controller.h")
+    Q_MOC_INCLUDE("features/tasks/public/list_drag_controller.h")
     // The "Add note" row after the notes; null when the window gives no way to add a note.
     Q_PROPERTY(quellory::AddItemRowModel *addNoteRow READ addNoteRow CONSTANT)
     Q_MOC_INCLUDE("ui/widgets/small_widgets.h")
@@ -149,8 +149,8 @@ class ProjectPageModel : public QObject {
     // The pointer anywhere in the window while a drag lasts, for the list's edge scrolling.
     Q_PROPERTY(quellory::DragPointerFollower *dragPointer READ dragPointer CONSTANT)
     Q_MOC_INCLUDE("features/organisation/project_page/drag_pointer_follower.h")
-    Q_MOC_INCLUDE("features/tasks/bulk/multi_select.h")
-    Q_MOC_INCLUDE("features/tasks/dragdrop/task_list_drag.h")
+    Q_MOC_INCLUDE("features/tasks/public/multi_select.h")
+    Q_MOC_INCLUDE("features/tasks/public/task_list_drag.h")
     Q_MOC_INCLUDE("ui/widgets/skeleton_loader.h")
 
 public:

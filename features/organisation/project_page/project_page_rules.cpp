@@ -1,9 +1,9 @@
 #include "features/organisation/project_page/project_page_rules.h"
 
-#include "features/organisation/pages/page_scopes.h"
-#include "features/tasks/actions/attribute_actions.h"
-#include "features/tasks/listprefs/task_sort.h"
-#include "features/tasks/today/today_view.h"
+#include "features/organisation/public/page_scopes.h"
+#include "features/tasks/public/attribute_actions.h"
+#include "features/tasks/public/task_sort.h"
+#include "features/tasks/public/today_view.h"
 #include "ui/theme/color_text.h"
 
 #include <QStringList>

@@ -1,7 +1,7 @@
-#include "features/organisation/projects/project_lists.h"
+#include "features/organisation/public/project_lists.h"
 
 #include "core/store/collections/collection_providers.h"
-#include "features/tasks/auxiliary/auxiliary_providers.h"
+#include "core/items/lookups/item_lookups.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "features/organisation/projects/project_mutations.h"
+#include "features/organisation/public/project_mutations.h"
 
-#include "features/organisation/areas/organisation_data.h"
+#include "core/items/organisation/organisation_data.h"
 
 #include "core/api/api_request.h"
 #include "core/api/api_decode.h"
@@ -12,9 +12,9 @@
 #include "core/types/count_format.h"
 #include "core/store/entity_cache.h"
 #include "core/sync/outbox/optimistic_runners.h"
-#include "features/organisation/areas/area_tree.h"
-#include "features/organisation/projects/project_repository.h"
-#include "features/organisation/reorder/optimistic_reorder.h"
+#include "features/organisation/public/area_tree.h"
+#include "features/organisation/public/project_repository.h"
+#include "features/organisation/public/optimistic_reorder.h"
 #include "platform/http/http_client.h"
 #include "platform/http/http_error.h"
 #include "ui/toast/failure_toast.h"

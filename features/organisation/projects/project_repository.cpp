@@ -1,4 +1,4 @@
-#include "features/organisation/projects/project_repository.h"
+#include "features/organisation/public/project_repository.h"
 
 #include "core/api/api_decode.h"
 #include "core/api/api_providers.h"

@@ -1,9 +1,9 @@
-#include "features/organisation/ranking/project_ranking.h"
+#include "features/organisation/public/project_ranking.h"
 
 #include "core/api/api_decode.h"
 #include "core/api/api_providers.h"
 #include "core/types/provider_names.h"
-#include "features/preferences/bool_preference.h"
+#include "features/preferences/public/bool_preference.h"
 #include "platform/http/http_client.h"
 #include "platform/http/http_error.h"
 #include "platform/log/log.h"

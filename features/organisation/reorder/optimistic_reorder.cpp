@@ -1,4 +1,4 @@
-#include "features/organisation/reorder/optimistic_reorder.h"
+#include "features/organisation/public/optimistic_reorder.h"
 
 #include "core/store/serial_task_queue.h"
 

@@ -1,4 +1,4 @@
-#include "features/organisation/sections/sections.h"
+#include "features/organisation/public/sections.h"
 
 #include "core/api/api_decode.h"
 #include "core/api/api_providers.h"
@@ -8,9 +8,9 @@
 #include "core/store/collections/collection_providers.h"
 #include "core/store/entity_cache.h"
 #include "core/sync/outbox/optimistic_runners.h"
-#include "features/organisation/areas/area_tree.h"
+#include "features/organisation/public/area_tree.h"
 #include "features/organisation/organisation_requests.h"
-#include "features/tasks/actions/attribute_actions.h"
+#include "features/tasks/public/attribute_actions.h"
 #include "platform/http/http_client.h"
 #include "platform/json/json_read.h"
 

@@ -1,4 +1,4 @@
-#include "features/organisation/tags/entity_tags_cache.h"
+#include "features/organisation/public/entity_tags_cache.h"
 
 #include "core/store/collection_decode.h"
 #include "core/store/collections/collection_descriptor.h"
@@ -6,7 +6,7 @@
 #include "core/types/enum_table.h"
 #include "core/types/provider_names.h"
 #include "features/organisation/tags/link_row_texts.h"
-#include "features/organisation/tags/tag_collections.h"
+#include "features/organisation/public/tag_collections.h"
 #include "platform/async/detach.h"
 #include "platform/async/scheduler.h"
 #include "platform/log/log.h"

@@ -1,4 +1,4 @@
-#include "features/organisation/tags/tag_collections.h"
+#include "features/organisation/public/tag_collections.h"
 
 #include "features/organisation/tags/link_row_texts.h"
 

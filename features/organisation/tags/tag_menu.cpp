@@ -1,7 +1,7 @@
 #include "features/organisation/tags/tag_menu.h"
 
-#include "features/organisation/tags/tag_collections.h"
-#include "features/organisation/tags/tag_mutations.h"
+#include "features/organisation/public/tag_collections.h"
+#include "features/organisation/public/tag_mutations.h"
 #include "ui/toast/failure_toast.h"
 #include "ui/toast/toast_controller.h"
 

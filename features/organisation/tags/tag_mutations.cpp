@@ -1,14 +1,14 @@
-#include "features/organisation/tags/tag_mutations.h"
+#include "features/organisation/public/tag_mutations.h"
 
 #include "core/api/api_error.h"
 #include "core/sync/outbox/optimistic_runners.h"
-#include "features/organisation/reorder/optimistic_reorder.h"
-#include "features/organisation/tags/entity_tags_cache.h"
-#include "features/organisation/tags/tag_collections.h"
+#include "features/organisation/public/optimistic_reorder.h"
+#include "features/organisation/public/entity_tags_cache.h"
+#include "features/organisation/public/tag_collections.h"
 #include "features/organisation/tags/tag_repository.h"
-#include "features/tasks/actions/task_action_seams.h"
-#include "features/tasks/composer/composer_tags.h"
-#include "features/tasks/mutations/task_mutations.h"
+#include "ui/actions/task_action_seams.h"
+#include "ui/actions/composer_tags.h"
+#include "features/tasks/public/task_mutations.h"
 #include "platform/async/detach.h"
 
 namespace quellory {

@@ -1,4 +1,4 @@
-#include "features/organisation/tags/tag_names.h"
+#include "features/organisation/public/tag_names.h"
 
 #include "ui/pickers/picker_keys.h"
 

@@ -3,7 +3,7 @@
 #include "features/organisation/tags/screen/tag_page_model.h"
 #include "features/organisation/tags/screen/tag_surfaces.h"
 #include "features/organisation/tags/screen/tags_screen_model.h"
-#include "features/organisation/tags/tag_mutations.h"
+#include "features/organisation/public/tag_mutations.h"
 #include "features/organisation/tags/tag_repository.h"
 #include "platform/router/screen_routes.h"
 #include "ui/surfaces/surfaces.h"

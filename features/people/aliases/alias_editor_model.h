@@ -5,7 +5,7 @@
 // field that adds one per Enter. Nothing is kept locally: the list shown is the one fetched again
 // after each change.
 
-#include "features/people/aliases/alias_repository.h"
+#include "features/people/public/alias_repository.h"
 #include "platform/providers/providers.h"
 
 #include <QObject>

@@ -1,4 +1,4 @@
-#include "features/people/aliases/alias_repository.h"
+#include "features/people/public/alias_repository.h"
 
 #include "core/api/api_providers.h"
 #include "core/api/api_request.h"

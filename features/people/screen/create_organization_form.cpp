@@ -1,6 +1,6 @@
 #include "features/people/screen/create_organization_form.h"
 
-#include "features/people/people_mutations.h"
+#include "features/people/public/people_mutations.h"
 #include "features/people/screen/create_person_form.h"
 #include "platform/async/detach.h"
 #include "ui/appearance/item_colors.h"

@@ -1,7 +1,7 @@
 #include "features/people/screen/create_person_form.h"
 
-#include "features/people/people_lists.h"
-#include "features/people/people_mutations.h"
+#include "features/people/public/people_lists.h"
+#include "features/people/public/people_mutations.h"
 #include "features/people/screen/organization_list_rules.h"
 #include "platform/async/detach.h"
 #include "ui/theme/material_icons.h"

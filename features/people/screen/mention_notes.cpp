@@ -1,6 +1,6 @@
 #include "features/people/screen/mention_notes.h"
 
-#include "features/tasks/tokens/spans/mention_text_highlighter.h"
+#include "ui/mentions/mention_text_highlighter.h"
 
 namespace quellory {
 

@@ -5,8 +5,8 @@
 // list. A person chosen from the list goes in as a mention, one Backspace takes a mention away whole,
 // and the page saves the notes as mention markup ("[@Name](person:<id>)").
 
-#include "features/tasks/pickers/inline_trigger_controller.h"
-#include "features/tasks/tokens/mention_title_controller.h"
+#include "features/tasks/public/inline_trigger_controller.h"
+#include "core/items/tokens/mention_title_controller.h"
 #include "platform/providers/providers.h"
 
 #include <QObject>

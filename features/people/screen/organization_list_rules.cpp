@@ -1,6 +1,6 @@
 #include "features/people/screen/organization_list_rules.h"
 
-#include "features/tasks/listprefs/list_preferences.h"
+#include "features/tasks/public/list_preferences.h"
 #include "ui/theme/color_text.h"
 
 #include <QHash>

@@ -1,9 +1,9 @@
 #include "features/people/screen/organization_pickers.h"
 
-#include "features/people/people_lists.h"
-#include "features/people/people_records.h"
+#include "features/people/public/people_lists.h"
+#include "features/people/public/people_records.h"
 #include "features/people/screen/organization_list_rules.h"
-#include "features/tasks/detail/detail_seams.h"
+#include "features/tasks/public/detail_seams.h"
 #include "ui/appearance/item_colors.h"
 #include "ui/theme/color_text.h"
 #include "ui/theme/material_icons.h"

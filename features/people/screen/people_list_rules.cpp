@@ -1,7 +1,7 @@
 #include "features/people/screen/people_list_rules.h"
 
-#include "features/people/people_records.h"
-#include "features/tasks/listprefs/list_preferences.h"
+#include "features/people/public/people_records.h"
+#include "features/tasks/public/list_preferences.h"
 
 #include <algorithm>
 #include <map>

@@ -1,7 +1,7 @@
 #include "features/people/screen/select_organization_form.h"
 
-#include "features/people/people_lists.h"
-#include "features/people/people_records.h"
+#include "features/people/public/people_lists.h"
+#include "features/people/public/people_records.h"
 #include "features/people/screen/organization_list_rules.h"
 
 #include <QColor>

@@ -1,9 +1,9 @@
 #include "features/settings/archived/archived_goals_page.h"
 
-#include "features/goals/goal_format.h"
-#include "features/goals/goal_mutations.h"
-#include "features/goals/goal_words.h"
-#include "features/goals/screen/goals_screen_model.h"
+#include "features/goals/public/goal_format.h"
+#include "features/goals/public/goal_mutations.h"
+#include "features/goals/public/goal_words.h"
+#include "features/goals/public/goals_screen_model.h"
 #include "platform/providers/held_subscription.h"
 #include "ui/theme/material_icons.h"
 

@@ -1,9 +1,9 @@
 #include "features/settings/archived/archived_habits_page.h"
 
-#include "features/habits/data/habit_mutations.h"
-#include "features/habits/data/habit_providers.h"
-#include "features/habits/data/habit_rules.h"
-#include "features/tasks/daysections/habits_today.h"
+#include "features/habits/public/habit_mutations.h"
+#include "features/habits/public/habit_providers.h"
+#include "features/habits/public/habit_rules.h"
+#include "features/tasks/public/habits_today.h"
 #include "platform/providers/held_subscription.h"
 #include "ui/theme/material_icons.h"
 

@@ -2,8 +2,8 @@
 
 #include "core/store/collections/collection_providers.h"
 #include "core/types/entity_kind.h"
-#include "features/notes/data/note_repository.h"
-#include "features/tasks/tokens/title_tokens.h"
+#include "features/notes/public/note_repository.h"
+#include "core/items/tokens/title_tokens.h"
 #include "ui/theme/material_icons.h"
 
 #include <QPointer>

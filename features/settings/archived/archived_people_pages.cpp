@@ -1,10 +1,10 @@
-#include "features/settings/archived/archived_people_pages.h"
+#include "features/settings/public/archived_people_pages.h"
 
 #include "core/types/count_format.h"
-#include "features/people/people_lists.h"
-#include "features/people/people_mutations.h"
-#include "features/people/people_records.h"
-#include "features/tasks/detail/task_count_providers.h"
+#include "features/people/public/people_lists.h"
+#include "features/people/public/people_mutations.h"
+#include "features/people/public/people_records.h"
+#include "features/tasks/public/task_count_providers.h"
 #include "ui/theme/material_icons.h"
 #include "ui/toast/toast_controller.h"
 

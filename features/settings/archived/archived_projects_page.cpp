@@ -1,9 +1,9 @@
 #include "features/settings/archived/archived_projects_page.h"
 
 #include "core/store/collections/collection_providers.h"
-#include "features/organisation/projects/project_lists.h"
-#include "features/organisation/projects/project_menu.h"
-#include "features/organisation/projects/project_mutations.h"
+#include "features/organisation/public/project_lists.h"
+#include "features/organisation/public/project_menu.h"
+#include "features/organisation/public/project_mutations.h"
 #include "ui/appearance/item_colors.h"
 #include "ui/theme/color_text.h"
 #include "ui/theme/material_icons.h"

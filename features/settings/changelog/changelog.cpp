@@ -1,4 +1,4 @@
-#include "features/settings/changelog/changelog.h"
+#include "features/settings/public/changelog.h"
 
 #include "ui/surfaces/surfaces.h"
 

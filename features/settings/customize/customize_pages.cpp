@@ -1,8 +1,8 @@
 #include "features/settings/customize/customize_pages.h"
 
 #include "core/types/enum_table.h"
-#include "features/preferences/bool_preference.h"
-#include "features/preferences/quick_add_attributes.h"
+#include "features/preferences/public/bool_preference.h"
+#include "features/preferences/public/quick_add_attributes.h"
 #include "platform/async/detach.h"
 #include "platform/providers/providers.h"
 #include "ui/theme/material_icons.h"

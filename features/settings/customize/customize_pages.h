@@ -5,7 +5,7 @@
 // BottomBarConfig's and the hidden composer buttons QuickAddAttributes'.
 
 #include "core/types/enums.h"
-#include "features/preferences/bottom_bar_config.h"
+#include "features/preferences/public/bottom_bar_config.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>

@@ -1,9 +1,9 @@
-#include "features/settings/home/meeting_note_location.h"
+#include "features/settings/public/meeting_note_location.h"
 
-#include "features/preferences/account_values.h"
-#include "features/tasks/auxiliary/auxiliary_providers.h"
-#include "features/tasks/bulk/task_list_dialogs.h"
-#include "features/tasks/pickers/picker_rows.h"
+#include "features/preferences/public/account_values.h"
+#include "core/items/lookups/item_lookups.h"
+#include "ui/actions/task_list_dialogs.h"
+#include "features/tasks/public/picker_rows.h"
 #include "platform/async/detach.h"
 #include "platform/providers/held_subscription.h"
 

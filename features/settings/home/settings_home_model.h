@@ -141,7 +141,7 @@ class SettingsHomeModel : public QObject {
     Q_PROPERTY(bool autoUpdatesShown READ autoUpdatesShown CONSTANT)
     Q_PROPERTY(quellory::SwitchRowModel *autoUpdatesSwitch READ autoUpdatesSwitch CONSTANT)
     Q_MOC_INCLUDE("ui/widgets/small_widgets.h")
-    Q_MOC_INCLUDE("features/settings/home/meeting_note_location.h")
+    Q_MOC_INCLUDE("features/settings/public/meeting_note_location.h")
 
 public:
     SettingsHomeModel(ProviderContainer &providers, SettingsHomeSeams seams, QString version,

@@ -1,7 +1,7 @@
 #include "features/settings/home/sidebar_settings_model.h"
 
-#include "features/sidebar/sidebar_config.h"
-#include "features/sidebar/sidebar_config_notifier.h"
+#include "features/sidebar/public/sidebar_config.h"
+#include "features/sidebar/public/sidebar_config_notifier.h"
 #include "platform/async/detach.h"
 #include "platform/providers/held_subscription.h"
 

@@ -2,7 +2,7 @@
 
 #include "core/time/date_labels.h"
 #include "features/settings/kit/settings_kit.h"
-#include "features/tasks/parsing/title_parsing_providers.h"
+#include "features/tasks/public/title_parsing_providers.h"
 #include "platform/async/detach.h"
 #include "platform/providers/held_subscription.h"
 

@@ -9,7 +9,7 @@
 #include "core/time/date_labels.h"
 #include "core/types/entity_kind.h"
 #include "core/types/small_helpers.h"
-#include "features/tasks/mutations/task_mutations.h"
+#include "features/tasks/public/task_mutations.h"
 #include "platform/async/detach.h"
 #include "platform/http/http_client.h"
 

@@ -3,7 +3,7 @@
 // The trash list shown by the trash page: loaded afresh whenever a page starts watching it, changed in
 // place by restores and deletions, emptied by "Empty trash".
 
-#include "features/settings/trash/trash_repository.h"
+#include "features/settings/public/trash_repository.h"
 #include "platform/async/alive_flag.h"
 
 #include <QString>

@@ -1,4 +1,4 @@
-#include "features/settings/trash/trash_repository.h"
+#include "features/settings/public/trash_repository.h"
 
 #include "core/api/api_decode.h"
 #include "core/api/api_providers.h"

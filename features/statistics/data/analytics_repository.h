@@ -4,7 +4,7 @@
 // here is stored on the device.
 
 #include "core/model/statistics_account.h"
-#include "features/tasks/auxiliary/auxiliary_seams.h"
+#include "core/items/lookups/item_lookup_seams.h"
 
 #include <QCoro/QCoroTask>
 

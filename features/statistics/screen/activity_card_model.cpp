@@ -1,6 +1,6 @@
 #include "features/statistics/screen/activity_card_model.h"
 
-#include "features/knowledge/knowledge_providers.h"
+#include "features/knowledge/public/knowledge_providers.h"
 #include "features/statistics/data/statistics_providers.h"
 #include "platform/providers/held_subscription.h"
 #include "ui/errors/error_state_view_model.h"

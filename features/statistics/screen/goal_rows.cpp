@@ -1,6 +1,6 @@
 #include "features/statistics/screen/goal_rows.h"
 
-#include "features/goals/goal_format.h"
+#include "features/goals/public/goal_format.h"
 
 #include <algorithm>
 #include <cmath>

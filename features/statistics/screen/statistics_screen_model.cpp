@@ -1,8 +1,8 @@
 #include "features/statistics/screen/statistics_screen_model.h"
 
 #include "core/types/count_format.h"
-#include "features/goals/goal_providers.h"
-#include "features/preferences/bool_preference.h"
+#include "features/goals/public/goal_providers.h"
+#include "features/preferences/public/bool_preference.h"
 #include "features/statistics/achievements_grid.h"
 #include "features/statistics/data/statistics_providers.h"
 #include "features/statistics/screen/activity_chart.h"
@@ -10,8 +10,8 @@
 #include "features/statistics/screen/project_rows.h"
 #include "features/statistics/screen/rhythm.h"
 #include "features/statistics/screen/stats_texts.h"
-#include "features/tasks/actions/task_action_seams.h"
-#include "features/tasks/auxiliary/auxiliary_providers.h"
+#include "ui/actions/task_action_seams.h"
+#include "core/items/lookups/item_lookups.h"
 #include "platform/providers/held_subscription.h"
 
 #include <QHash>

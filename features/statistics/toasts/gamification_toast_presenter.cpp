@@ -1,7 +1,7 @@
 #include "features/statistics/toasts/gamification_toast_presenter.h"
 
-#include "features/preferences/bool_preference.h"
-#include "features/tasks/completion/gamification_notices.h"
+#include "features/preferences/public/bool_preference.h"
+#include "features/tasks/public/gamification_notices.h"
 #include "platform/providers/held_subscription.h"
 #include "ui/toast/toast_controller.h"
 

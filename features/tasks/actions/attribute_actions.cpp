@@ -1,8 +1,9 @@
-#include "features/tasks/actions/attribute_actions.h"
+#include "features/tasks/public/attribute_actions.h"
 
+#include "features/organisation/public/entity_tags_cache.h"
 #include "features/tasks/bulk/bulk_action_handlers.h"
-#include "features/tasks/bulk/task_organizer.h"
-#include "features/tasks/mutations/task_mutations.h"
+#include "features/tasks/public/task_organizer.h"
+#include "features/tasks/public/task_mutations.h"
 #include "ui/theme/color_text.h"
 
 #include <QRegularExpression>

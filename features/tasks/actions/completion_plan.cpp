@@ -1,7 +1,7 @@
 #include "features/tasks/actions/completion_plan.h"
 
 #include "core/store/collections/collection_providers.h"
-#include "features/tasks/bulk/bulk_task_actions.h"
+#include "features/tasks/public/bulk_task_actions.h"
 #include "features/tasks/completion/completing_task_ids.h"
 
 namespace quellory {

@@ -3,9 +3,9 @@
 // Completing a task from its completion control: a second click inside the guard window does nothing,
 // open subtasks are asked about first, and every plan carries the undo that matches what it did.
 
-#include "features/tasks/actions/task_action_context.h"
+#include "features/tasks/public/task_action_context.h"
 #include "features/tasks/completion/completion_tickets.h"
-#include "features/tasks/mutations/task_mutations.h"
+#include "features/tasks/public/task_mutations.h"
 
 #include <QCoro/QCoroTask>
 

@@ -3,7 +3,7 @@
 #include "core/store/collections/collection_providers.h"
 #include "features/tasks/domain/recurrence_rule.h"
 #include "features/tasks/mutations/recurrence_mutations.h"
-#include "features/tasks/mutations/task_mutations.h"
+#include "features/tasks/public/task_mutations.h"
 #include "platform/async/detach.h"
 
 namespace quellory {

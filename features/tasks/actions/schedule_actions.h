@@ -3,8 +3,8 @@
 // The schedule control of a task: the picker's answers become one task update (date part, reminders)
 // and, when the rule changed, a recurrence change.
 
-#include "features/tasks/actions/task_action_context.h"
-#include "features/tasks/actions/task_action_seams.h"
+#include "features/tasks/public/task_action_context.h"
+#include "ui/actions/task_action_seams.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>

@@ -1,11 +1,11 @@
-#include "features/tasks/auxiliary/pinned_filters_notifier.h"
+#include "features/tasks/public/pinned_filters_notifier.h"
 
 #include "core/store/collections/cache_backed_notifier.h"
 #include "core/store/collections/cache_first.h"
 #include "core/store/collections/list_registration.h"
 #include "platform/async/detach.h"
 #include "platform/log/log.h"
-#include "features/filters/filter_repository.h"
+#include "features/filters/public/filter_repository.h"
 
 namespace quellory {
 

@@ -1,11 +1,11 @@
 #include "features/tasks/bulk/bulk_action_handlers.h"
 
 #include "core/store/collections/collection_descriptor.h"
-#include "features/tasks/bulk/task_organizer.h"
+#include "features/tasks/public/task_organizer.h"
 #include "features/tasks/domain/task_update_request.h"
-#include "features/tasks/lists/task_days.h"
+#include "core/items/lists/task_days.h"
 #include "features/tasks/mutations/task_detail_dialogs.h"
-#include "features/tasks/mutations/task_mutations.h"
+#include "features/tasks/public/task_mutations.h"
 #include "platform/log/log.h"
 #include "ui/toast/toast_controller.h"
 

@@ -3,8 +3,8 @@
 // What each entry of the selection bar does with the selected task ids: the per-task operation, the
 // summary the user sees and the undo it offers.
 
-#include "features/tasks/bulk/bulk_task_actions.h"
-#include "features/tasks/bulk/task_list_dialogs.h"
+#include "features/tasks/public/bulk_task_actions.h"
+#include "ui/actions/task_list_dialogs.h"
 #include "ui/theme/app_palette.h"
 
 #include <QCoro/QCoroTask>

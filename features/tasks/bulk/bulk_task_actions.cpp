@@ -1,8 +1,8 @@
-#include "features/tasks/bulk/bulk_task_actions.h"
+#include "features/tasks/public/bulk_task_actions.h"
 
 #include "core/api/error_presentation.h"
 #include "core/store/collections/collection_descriptor.h"
-#include "features/tasks/selection/selection_state.h"
+#include "features/tasks/public/selection_state.h"
 #include "platform/log/log.h"
 #include "ui/toast/toast_controller.h"
 

@@ -1,6 +1,6 @@
 #include "features/tasks/bulk/move_to_picker.h"
 
-#include "features/tasks/auxiliary/auxiliary_providers.h"
+#include "core/items/lookups/item_lookups.h"
 #include "platform/providers/held_subscription.h"
 #include "platform/ui/overlay_stack.h"
 #include "ui/surfaces/place_choice.h"

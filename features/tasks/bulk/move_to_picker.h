@@ -3,8 +3,8 @@
 // "Move to": where one or more items go, chosen from the Inbox, the areas and their projects on an
 // anchored "pick" surface 320 wide. The window binds pickMoveDestinationProvider to it.
 
-#include "features/organisation/areas/organisation_data.h"
-#include "features/tasks/bulk/task_list_dialogs.h"
+#include "core/items/organisation/organisation_data.h"
+#include "ui/actions/task_list_dialogs.h"
 
 #include <QObject>
 #include <QPointer>

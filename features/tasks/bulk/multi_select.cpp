@@ -1,6 +1,6 @@
-#include "features/tasks/bulk/multi_select.h"
+#include "features/tasks/public/multi_select.h"
 
-#include "features/tasks/selection/selection_state.h"
+#include "features/tasks/public/selection_state.h"
 #include "platform/async/detach.h"
 #include "platform/providers/held_subscription.h"
 #include "ui/audio/audio_providers.h"

@@ -1,12 +1,12 @@
-#include "features/tasks/bulk/task_organizer.h"
+#include "features/tasks/public/task_organizer.h"
 
 #include "core/api/api_error.h"
 #include "core/store/collections/collection_providers.h"
 #include "core/sync/outbox/optimistic_runners.h"
-#include "features/tasks/lists/task_days.h"
-#include "features/tasks/mutations/task_mutations.h"
+#include "core/items/lists/task_days.h"
+#include "features/tasks/public/task_mutations.h"
 #include "features/tasks/repository/task_mutation_helpers.h"
-#include "features/tasks/repository/task_repository.h"
+#include "features/tasks/public/task_repository.h"
 
 #include <QHash>
 

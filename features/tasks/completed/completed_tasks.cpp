@@ -1,4 +1,4 @@
-#include "features/tasks/completed/completed_tasks.h"
+#include "features/tasks/public/completed_tasks.h"
 
 namespace quellory {
 
@@ -35,7 +35,7 @@ QString providerArgText(const CompletedScope &scope)
 } // namespace quellory
 
 #include "core/store/collections/collection_descriptor.h"
-#include "features/tasks/lists/task_days.h"
+#include "core/items/lists/task_days.h"
 #include "platform/async/detach.h"
 #include "platform/log/log.h"
 #include "ui/toast/toast_controller.h"

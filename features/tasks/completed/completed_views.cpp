@@ -1,4 +1,4 @@
-#include "features/tasks/completed/completed_views.h"
+#include "features/tasks/public/completed_views.h"
 
 #include "core/time/timezone_service.h"
 #include "core/types/provider_names.h"

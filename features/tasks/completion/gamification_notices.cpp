@@ -1,4 +1,4 @@
-#include "features/tasks/completion/gamification_notices.h"
+#include "features/tasks/public/gamification_notices.h"
 
 #include <algorithm>
 

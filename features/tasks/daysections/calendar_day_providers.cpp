@@ -1,8 +1,8 @@
-#include "features/tasks/daysections/calendar_day_providers.h"
+#include "features/tasks/public/calendar_day_providers.h"
 #include "platform/providers/seams.h"
 
 #include "core/store/collections/collection_providers.h"
-#include "features/tasks/lists/task_list_providers.h"
+#include "core/items/lists/task_list_providers.h"
 #include "platform/async/detach.h"
 #include "platform/log/log.h"
 

@@ -1,8 +1,8 @@
 #include "features/tasks/daysections/day_events_section.h"
 
 #include "core/time/date_labels.h"
-#include "features/tasks/bulk/task_list_dialogs.h"
-#include "features/tasks/lists/task_list_providers.h"
+#include "ui/actions/task_list_dialogs.h"
+#include "core/items/lists/task_list_providers.h"
 #include "platform/async/detach.h"
 #include "platform/providers/held_subscription.h"
 

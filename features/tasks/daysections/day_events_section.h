@@ -6,7 +6,7 @@
 // A day of Next 7 Days shows its events from the upcoming map only when it has some, with no empty
 // text and no restore.
 
-#include "features/tasks/daysections/calendar_day_providers.h"
+#include "features/tasks/public/calendar_day_providers.h"
 #include "platform/ui/keyed_list_model.h"
 
 #include <QCoro/QCoroTask>

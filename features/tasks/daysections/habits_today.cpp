@@ -1,9 +1,9 @@
-#include "features/tasks/daysections/habits_today.h"
+#include "features/tasks/public/habits_today.h"
 
 #include "core/store/collections/collection_providers.h"
-#include "features/habits/data/habit_rules.h"
-#include "features/tasks/detail/detail_seams.h"
-#include "features/tasks/lists/task_list_providers.h"
+#include "features/habits/public/habit_rules.h"
+#include "features/tasks/public/detail_seams.h"
+#include "core/items/lists/task_list_providers.h"
 #include "platform/async/detach.h"
 #include "platform/providers/held_subscription.h"
 

@@ -1,10 +1,10 @@
-#include "features/tasks/daysections/looking_back_bar.h"
+#include "features/tasks/public/looking_back_bar.h"
 
 #include "core/services/usage/analytics_logger.h"
 #include "core/session/local_preferences.h"
-#include "features/tasks/auxiliary/auxiliary_providers.h"
-#include "features/tasks/auxiliary/auxiliary_seams.h"
-#include "features/tasks/daysections/calendar_day_providers.h"
+#include "core/items/lookups/item_lookups.h"
+#include "core/items/lookups/item_lookup_seams.h"
+#include "features/tasks/public/calendar_day_providers.h"
 #include "platform/async/detach.h"
 #include "platform/providers/seams.h"
 

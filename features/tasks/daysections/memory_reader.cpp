@@ -1,4 +1,4 @@
-#include "features/tasks/daysections/memory_reader.h"
+#include "features/tasks/public/memory_reader.h"
 
 #include "core/model/record_json.h"
 

@@ -1,10 +1,10 @@
-#include "features/tasks/daysections/today_memory.h"
+#include "features/tasks/public/today_memory.h"
 
 #include "core/api/api_error.h"
 #include "core/api/api_request.h"
 #include "core/model/record_json.h"
-#include "features/tasks/daysections/memory_reader.h"
-#include "features/tasks/lists/task_list_providers.h"
+#include "features/tasks/public/memory_reader.h"
+#include "core/items/lists/task_list_providers.h"
 #include "platform/async/detach.h"
 #include "platform/log/log.h"
 #include "platform/providers/seams.h"

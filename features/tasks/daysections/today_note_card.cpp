@@ -1,8 +1,8 @@
-#include "features/tasks/daysections/today_note_card.h"
+#include "features/tasks/public/today_note_card.h"
 
 #include "core/time/date_labels.h"
-#include "features/editor/document/plain_text.h"
-#include "features/tasks/detail/task_count_providers.h"
+#include "features/editor/public/plain_text.h"
+#include "features/tasks/public/task_count_providers.h"
 #include "platform/providers/held_subscription.h"
 #include "platform/providers/provider_container.h"
 #include "platform/providers/seams.h"

@@ -1,7 +1,7 @@
 #include "features/tasks/daysections/today_sections_model.h"
 
-#include "features/tasks/daysections/today_note_card.h"
-#include "features/tasks/detail/task_count_providers.h"
+#include "features/tasks/public/today_note_card.h"
+#include "features/tasks/public/task_count_providers.h"
 #include "platform/providers/held_subscription.h"
 
 namespace quellory {

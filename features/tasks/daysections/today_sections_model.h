@@ -5,10 +5,10 @@
 // and the memory reload its pull-to-refresh adds.
 
 #include "features/tasks/daysections/day_events_section.h"
-#include "features/tasks/daysections/habits_today.h"
-#include "features/tasks/daysections/looking_back_bar.h"
-#include "features/tasks/daysections/today_memory.h"
-#include "features/tasks/daysections/today_note_card.h"
+#include "features/tasks/public/habits_today.h"
+#include "features/tasks/public/looking_back_bar.h"
+#include "features/tasks/public/today_memory.h"
+#include "features/tasks/public/today_note_card.h"
 
 #include <QObject>
 

@@ -1,11 +1,11 @@
-#include "features/tasks/detail/detail_seams.h"
+#include "features/tasks/public/detail_seams.h"
 #include "platform/providers/seams.h"
 
 #include "core/store/collections/collection_providers.h"
 #include "core/sync/outbox/offline_queue_service.h"
 #include "core/time/calendar_dates.h"
-#include "features/editor/document/plain_text.h"
-#include "features/tasks/auxiliary/auxiliary_providers.h"
+#include "features/editor/public/plain_text.h"
+#include "core/items/lookups/item_lookups.h"
 
 #include <QHash>
 

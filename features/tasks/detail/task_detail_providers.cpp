@@ -1,11 +1,11 @@
-#include "features/tasks/detail/task_detail_providers.h"
+#include "features/tasks/public/task_detail_providers.h"
 
 #include "core/api/api_decode.h"
 #include "core/store/collections/record_memo.h"
 #include "core/types/provider_names.h"
-#include "features/tasks/completed/completed_views.h"
-#include "features/tasks/detail/detail_seams.h"
-#include "features/tasks/tokens/title_tokens.h"
+#include "features/tasks/public/completed_views.h"
+#include "features/tasks/public/detail_seams.h"
+#include "core/items/tokens/title_tokens.h"
 #include "platform/log/log.h"
 
 #include <QHashFunctions>

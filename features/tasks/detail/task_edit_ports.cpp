@@ -1,10 +1,10 @@
-#include "features/tasks/detail/task_edit_ports.h"
+#include "features/tasks/public/task_edit_ports.h"
 
 #include "core/store/collections/collection_providers.h"
 #include "core/store/entity_cache.h"
 #include "features/tasks/integration/task_conflict_copies.h"
-#include "features/tasks/mutations/task_mutations.h"
-#include "features/tasks/repository/task_repository.h"
+#include "features/tasks/public/task_mutations.h"
+#include "features/tasks/public/task_repository.h"
 #include "platform/providers/provider_errors.h"
 
 #include <QPointer>

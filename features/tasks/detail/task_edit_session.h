@@ -8,9 +8,9 @@
 
 #include "core/model/tasks_notes.h"
 #include "core/sync/replay/task_conflict_merge.h"
-#include "features/notes/editor/editor_autosaver.h"
-#include "features/notes/editor/editor_draft_store.h"
-#include "features/tasks/tokens/title_tokens.h"
+#include "features/notes/public/editor_autosaver.h"
+#include "features/notes/public/editor_draft_store.h"
+#include "core/items/tokens/title_tokens.h"
 #include "platform/async/clock.h"
 
 #include <QCoro/QCoroTask>

@@ -1,6 +1,6 @@
 #include "features/tasks/detail/task_menu.h"
 
-#include "features/tasks/lists/task_days.h"
+#include "core/items/lists/task_days.h"
 
 namespace quellory {
 

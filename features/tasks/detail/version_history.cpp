@@ -1,8 +1,8 @@
-#include "features/tasks/detail/version_history.h"
+#include "features/tasks/public/version_history.h"
 
-#include "features/notes/data/note_repository.h"
+#include "features/notes/public/note_repository.h"
 #include "core/types/provider_names.h"
-#include "features/tasks/repository/task_repository.h"
+#include "features/tasks/public/task_repository.h"
 
 namespace quellory {
 

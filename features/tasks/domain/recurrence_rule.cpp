@@ -1,7 +1,7 @@
 #include "features/tasks/domain/recurrence_rule.h"
 
 #include "core/model/record_json.h"
-#include "features/tasks/domain/task_json.h"
+#include "features/tasks/public/task_json.h"
 
 namespace quellory {
 

@@ -1,4 +1,4 @@
-#include "features/tasks/domain/recurrence_texts.h"
+#include "features/tasks/public/recurrence_texts.h"
 
 #include "core/time/calendar_dates.h"
 #include "core/time/date_labels.h"

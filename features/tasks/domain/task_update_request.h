@@ -3,8 +3,8 @@
 // How a partial change of a task is checked, applied locally and sent.
 
 #include "core/model/tasks_notes.h"
-#include "features/tasks/domain/task_json.h"
-#include "features/tasks/parsing/user_time_zone.h"
+#include "features/tasks/public/task_json.h"
+#include "core/time/user_time_zone.h"
 #include "platform/json/json.h"
 
 #include <QDate>

@@ -1,9 +1,9 @@
 #include "features/tasks/editing/block_description_editor.h"
 
-#include "features/editor/document/document_loading.h"
-#include "features/editor/document/plain_text.h"
-#include "features/editor/export/markdown_export.h"
-#include "features/notes/editor/editor_image_upload.h"
+#include "features/editor/public/document_loading.h"
+#include "features/editor/public/plain_text.h"
+#include "features/editor/public/markdown_export.h"
+#include "features/notes/public/editor_image_upload.h"
 #include "platform/editor/view/block_editor_view.h"
 
 #include <QTimer>

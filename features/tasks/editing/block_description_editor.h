@@ -3,7 +3,7 @@
 // A task's description in the block editor, as the edit session sees it; and the shape and height
 // of the description area that shows it.
 
-#include "features/editor/view/unified_editor_model.h"
+#include "features/editor/public/unified_editor_model.h"
 #include "features/tasks/detail/task_edit_session.h"
 
 #include <QObject>

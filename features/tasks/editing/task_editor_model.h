@@ -5,7 +5,7 @@
 // line and its explanation.
 
 #include "core/model/tasks_notes.h"
-#include "features/editor/view/unified_editor_model.h"
+#include "features/editor/public/unified_editor_model.h"
 #include "features/tasks/editing/task_save_status.h"
 #include "platform/async/scheduler.h"
 #include "ui/toast/toast.h"

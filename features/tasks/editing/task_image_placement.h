@@ -8,8 +8,8 @@
 // the newer copy.
 
 #include "core/model/tasks_notes.h"
-#include "features/attachments/attachment.h"
-#include "features/attachments/pending_uploads.h"
+#include "features/attachments/public/attachment.h"
+#include "features/attachments/public/pending_uploads.h"
 #include "platform/json/json.h"
 #include "platform/providers/providers.h"
 

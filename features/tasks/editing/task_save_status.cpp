@@ -1,6 +1,6 @@
 #include "features/tasks/editing/task_save_status.h"
 
-#include "features/tasks/domain/task_json.h"
+#include "features/tasks/public/task_json.h"
 #include "ui/controls/save_status.h"
 
 namespace quellory {

@@ -2,7 +2,7 @@
 
 #include "core/store/catchup/collection_session.h"
 #include "core/store/entity_cache.h"
-#include "features/tasks/domain/task_json.h"
+#include "features/tasks/public/task_json.h"
 
 namespace quellory {
 

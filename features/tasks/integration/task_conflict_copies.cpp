@@ -4,7 +4,7 @@
 #include "core/store/entity_cache.h"
 #include "core/sync/service/sync_service_providers.h"
 #include "core/sync/wiring/sync_overrides.h"
-#include "features/tasks/mutations/task_mutations.h"
+#include "features/tasks/public/task_mutations.h"
 #include "ui/toast/toast_controller.h"
 
 #include <QPointer>

@@ -4,13 +4,13 @@
 #include "core/store/collections/collection_providers.h"
 #include "core/sync/connectivity/connectivity_providers.h"
 #include "core/sync/wiring/sync_overrides.h"
-#include "features/connections/link_providers.h"
-#include "features/goals/goal_providers.h"
-#include "features/tasks/actions/task_action_seams.h"
-#include "features/tasks/auxiliary/pinned_filters_notifier.h"
-#include "features/tasks/completed/completed_tasks.h"
+#include "features/connections/public/link_providers.h"
+#include "features/goals/public/goal_providers.h"
+#include "ui/actions/task_action_seams.h"
+#include "features/tasks/public/pinned_filters_notifier.h"
+#include "features/tasks/public/completed_tasks.h"
 #include "features/tasks/integration/task_catch_up.h"
-#include "features/tasks/mutations/task_mutations.h"
+#include "features/tasks/public/task_mutations.h"
 
 namespace quellory {
 

@@ -1,8 +1,8 @@
-#include "features/tasks/listprefs/list_preferences.h"
+#include "features/tasks/public/list_preferences.h"
 
 #include "core/session/auth/auth_state_notifier.h"
 #include "core/session/local_preferences.h"
-#include "features/preferences/server_preferences.h"
+#include "features/preferences/public/server_preferences.h"
 #include "platform/async/detach.h"
 #include "platform/log/log.h"
 

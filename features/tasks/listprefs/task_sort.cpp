@@ -1,6 +1,6 @@
-#include "features/tasks/listprefs/task_sort.h"
+#include "features/tasks/public/task_sort.h"
 
-#include "features/tasks/tokens/title_tokens.h"
+#include "core/items/tokens/title_tokens.h"
 
 #include <algorithm>
 #include <string>

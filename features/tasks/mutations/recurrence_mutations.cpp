@@ -2,7 +2,7 @@
 
 #include "core/store/collections/collection_providers.h"
 #include "core/sync/outbox/optimistic_runners.h"
-#include "features/tasks/mutations/task_mutations.h"
+#include "features/tasks/public/task_mutations.h"
 
 namespace quellory {
 

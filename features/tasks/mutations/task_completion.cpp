@@ -5,12 +5,12 @@
 #include "core/api/api_error.h"
 #include "core/store/collections/collection_providers.h"
 #include "core/sync/outbox/optimistic_runners.h"
-#include "features/tasks/auxiliary/auxiliary_providers.h"
-#include "features/tasks/completed/completed_tasks.h"
+#include "core/items/lookups/item_lookups.h"
+#include "features/tasks/public/completed_tasks.h"
 #include "features/tasks/completion/completing_task_ids.h"
-#include "features/tasks/completion/gamification_notices.h"
+#include "features/tasks/public/gamification_notices.h"
 #include "features/tasks/domain/next_occurrence.h"
-#include "features/tasks/mutations/task_mutations.h"
+#include "features/tasks/public/task_mutations.h"
 #include "features/tasks/repository/task_mutation_helpers.h"
 
 namespace quellory {

@@ -2,7 +2,7 @@
 
 // The restore entry of the task detail's dialogs and of undo toasts: a failure is shown, not thrown.
 
-#include "features/tasks/mutations/task_mutations.h"
+#include "features/tasks/public/task_mutations.h"
 
 #include <QCoro/QCoroTask>
 

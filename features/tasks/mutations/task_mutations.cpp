@@ -1,4 +1,4 @@
-#include "features/tasks/mutations/task_mutations.h"
+#include "features/tasks/public/task_mutations.h"
 
 #include "features/tasks/mutations/recurrence_mutations.h"
 
@@ -6,8 +6,8 @@
 #include "core/store/collections/collection_descriptor.h"
 #include "core/store/collections/collection_providers.h"
 #include "core/sync/outbox/optimistic_runners.h"
-#include "features/tasks/completed/completed_tasks.h"
-#include "features/tasks/domain/task_json.h"
+#include "features/tasks/public/completed_tasks.h"
+#include "features/tasks/public/task_json.h"
 #include "features/tasks/domain/task_update_request.h"
 #include "features/tasks/repository/task_mutation_helpers.h"
 #include "platform/async/detach.h"

@@ -1,9 +1,9 @@
-#include "features/tasks/mutations/task_reminders.h"
+#include "features/tasks/public/task_reminders.h"
 
-#include "features/tasks/mutations/entity_link_invalidation.h"
+#include "features/tasks/public/entity_link_invalidation.h"
 
 #include "core/time/date_labels.h"
-#include "features/tasks/tokens/title_tokens.h"
+#include "core/items/tokens/title_tokens.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/tasks/parsing/title_parse_result.h"
-#include "features/tasks/tokens/title_tokens.h"
+#include "core/items/tokens/title_tokens.h"
 
 #include <optional>
 #include <set>

@@ -2,7 +2,7 @@
 
 #include "core/types/enums.h"
 #include "features/tasks/parsing/recurrence_hint.h"
-#include "features/tasks/tokens/text_range.h"
+#include "core/items/tokens/text_range.h"
 
 #include <QDateTime>
 #include <QString>

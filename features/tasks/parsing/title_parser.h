@@ -2,7 +2,7 @@
 
 #include "features/tasks/parsing/natural_language_options.h"
 #include "features/tasks/parsing/title_parse_result.h"
-#include "features/tasks/tokens/title_tokens.h"
+#include "core/items/tokens/title_tokens.h"
 
 #include <QDateTime>
 #include <QString>

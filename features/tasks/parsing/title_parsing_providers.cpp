@@ -1,4 +1,4 @@
-#include "features/tasks/parsing/title_parsing_providers.h"
+#include "features/tasks/public/title_parsing_providers.h"
 
 namespace quellory {
 

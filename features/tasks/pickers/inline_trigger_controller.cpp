@@ -1,9 +1,9 @@
-#include "features/tasks/pickers/inline_trigger_controller.h"
+#include "features/tasks/public/inline_trigger_controller.h"
 
 #include "core/api/api_providers.h"
-#include "features/tasks/pickers/mention_search.h"
+#include "features/tasks/public/mention_search.h"
 #include "features/tasks/pickers/trigger_popup_model.h"
-#include "features/tasks/tokens/title_tokens.h"
+#include "core/items/tokens/title_tokens.h"
 
 namespace quellory {
 

@@ -1,6 +1,6 @@
 #include "features/tasks/pickers/location_picker_model.h"
 
-#include "features/tasks/auxiliary/auxiliary_providers.h"
+#include "core/items/lookups/item_lookups.h"
 #include "features/tasks/pickers/trigger_popup_model.h"
 
 #include <QVariantMap>

@@ -8,7 +8,7 @@
 
 #include "core/model/selections.h"
 #include "features/tasks/pickers/picker_list_model.h"
-#include "features/tasks/pickers/picker_rows.h"
+#include "features/tasks/public/picker_rows.h"
 #include "platform/providers/providers.h"
 
 #include <QStringList>

@@ -1,11 +1,11 @@
-#include "features/tasks/pickers/mention_search.h"
+#include "features/tasks/public/mention_search.h"
 
 #include "core/api/api_decode.h"
 #include "core/api/api_error.h"
 #include "core/api/api_request.h"
 #include "core/model/record_json.h"
-#include "features/editor/mentions/mention_candidates.h"
-#include "features/tasks/tokens/title_tokens.h"
+#include "features/editor/public/mention_candidates.h"
+#include "core/items/tokens/title_tokens.h"
 
 #include <QVariantMap>
 

@@ -1,7 +1,7 @@
-#include "features/tasks/pickers/picker_rows.h"
+#include "features/tasks/public/picker_rows.h"
 
-#include "features/tasks/actions/attribute_actions.h"
-#include "features/tasks/tokens/title_tokens.h"
+#include "features/tasks/public/attribute_actions.h"
+#include "core/items/tokens/title_tokens.h"
 #include "ui/theme/color_text.h"
 
 #include <QRegularExpression>

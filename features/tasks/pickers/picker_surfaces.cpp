@@ -1,8 +1,8 @@
-#include "features/tasks/pickers/picker_surfaces.h"
+#include "features/tasks/public/picker_surfaces.h"
 
-#include "features/organisation/ranking/project_ranking.h"
-#include "features/organisation/tags/entity_tags_cache.h"
-#include "features/organisation/tags/tag_mutations.h"
+#include "features/organisation/public/project_ranking.h"
+#include "features/organisation/public/entity_tags_cache.h"
+#include "features/organisation/public/tag_mutations.h"
 #include "features/tasks/pickers/location_picker_model.h"
 #include "features/tasks/pickers/tag_picker_model.h"
 #include "platform/ui/overlay_stack.h"

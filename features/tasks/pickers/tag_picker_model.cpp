@@ -1,8 +1,8 @@
 #include "features/tasks/pickers/tag_picker_model.h"
 
-#include "features/organisation/tags/screen/tags_page_rules.h"
-#include "features/organisation/tags/tag_collections.h"
-#include "features/tasks/pickers/picker_rows.h"
+#include "features/organisation/public/tags_page_rules.h"
+#include "features/organisation/public/tag_collections.h"
+#include "features/tasks/public/picker_rows.h"
 #include "features/tasks/pickers/trigger_popup_model.h"
 #include "platform/async/detach.h"
 #include "ui/toast/failure_toast.h"

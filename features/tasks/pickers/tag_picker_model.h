@@ -6,7 +6,7 @@
 // screen with an error toast.
 
 #include "core/model/organisation.h"
-#include "features/organisation/tags/tag_names.h"
+#include "features/organisation/public/tag_names.h"
 #include "features/tasks/pickers/picker_list_model.h"
 #include "platform/providers/providers.h"
 

@@ -1,7 +1,7 @@
 #include "features/tasks/pickers/trigger_popup_model.h"
 
-#include "features/organisation/tags/tag_collections.h"
-#include "features/tasks/auxiliary/auxiliary_providers.h"
+#include "features/organisation/public/tag_collections.h"
+#include "core/items/lookups/item_lookups.h"
 #include "ui/audio/audio_providers.h"
 
 #include <QVariantMap>

@@ -6,7 +6,7 @@
 // popup's signals and the field closes the popup.
 
 #include "features/tasks/pickers/picker_list_model.h"
-#include "features/tasks/pickers/picker_rows.h"
+#include "features/tasks/public/picker_rows.h"
 #include "platform/providers/providers.h"
 
 #include <memory>

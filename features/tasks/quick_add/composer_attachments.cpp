@@ -1,8 +1,8 @@
 #include "features/tasks/quick_add/composer_attachments.h"
 
 #include "core/api/api_error.h"
-#include "features/attachments/attachment_repository.h"
-#include "features/attachments/attachment_upload.h"
+#include "features/attachments/public/attachment_repository.h"
+#include "features/attachments/public/attachment_upload.h"
 #include "core/api/api_providers.h"
 #include "core/api/api_request.h"
 #include "core/api/error_presentation.h"

@@ -4,8 +4,8 @@
 // key (so they survive closing and reopening the composer from the same place) and linked to the
 // item when it is created.
 
-#include "features/attachments/attachment.h"
-#include "features/attachments/attachment_picker.h"
+#include "features/attachments/public/attachment.h"
+#include "features/attachments/public/attachment_picker.h"
 #include "features/tasks/quick_add/quick_add_create.h"
 #include "core/types/enums.h"
 #include "platform/providers/providers.h"

@@ -1,6 +1,6 @@
-#include "features/tasks/quick_add/floating_add_task.h"
+#include "features/tasks/public/floating_add_task.h"
 
-#include "features/tasks/selection/selection_state.h"
+#include "features/tasks/public/selection_state.h"
 #include "ui/theme/layout_tokens.h"
 
 #include <algorithm>

@@ -5,12 +5,12 @@
 // composer draws it; every rule lives here.
 
 #include "core/model/habits_goals_calendar.h"
-#include "features/tasks/composer/composer_tags.h"
+#include "ui/actions/composer_tags.h"
 #include "features/tasks/domain/parsed_title_attributes.h"
 #include "features/tasks/quick_add/composer_attachments.h"
 #include "features/tasks/quick_add/quick_add_create.h"
 #include "features/tasks/quick_add/quick_add_drafts.h"
-#include "features/tasks/tokens/mention_title_controller.h"
+#include "core/items/tokens/mention_title_controller.h"
 
 #include <QColor>
 #include <QObject>

@@ -5,7 +5,7 @@
 
 #include "core/model/tasks_notes.h"
 #include "features/tasks/parsing/title_parse_result.h"
-#include "features/tasks/tokens/title_tokens.h"
+#include "core/items/tokens/title_tokens.h"
 #include "platform/providers/live_container.h"
 
 #include <QCoro/QCoroTask>

@@ -4,7 +4,7 @@
 // one draft per destination, kept in memory while the application runs.
 
 #include "features/tasks/domain/parsed_title_attributes.h"
-#include "features/tasks/tokens/title_tokens.h"
+#include "core/items/tokens/title_tokens.h"
 #include "platform/providers/providers.h"
 
 #include <QList>

@@ -1,9 +1,9 @@
 #include "features/tasks/quick_add/quick_add_openers.h"
 
-#include "features/organisation/tags/tag_mutations.h"
+#include "features/organisation/public/tag_mutations.h"
 #include "features/tasks/quick_add/composer_attachments.h"
-#include "features/tasks/actions/attribute_actions.h"
-#include "features/tasks/actions/task_action_seams.h"
+#include "features/tasks/public/attribute_actions.h"
+#include "ui/actions/task_action_seams.h"
 #include "features/tasks/bulk/bulk_action_handlers.h"
 #include "features/tasks/quick_add/quick_add_composer_state.h"
 #include "features/tasks/quick_add/quick_add_seams.h"

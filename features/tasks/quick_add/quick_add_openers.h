@@ -4,7 +4,7 @@
 // guarded submit. Each applies its answer only while the composer still exists.
 
 #include "core/types/enums.h"
-#include "features/tasks/composer/composer_tags.h"
+#include "ui/actions/composer_tags.h"
 #include "features/tasks/parsing/title_parse_result.h"
 #include "features/tasks/quick_add/quick_add_drafts.h"
 

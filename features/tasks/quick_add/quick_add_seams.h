@@ -2,7 +2,7 @@
 
 // What the quick-add composer asks of pickers that live elsewhere.
 
-#include "features/tasks/bulk/task_list_dialogs.h"
+#include "ui/actions/task_list_dialogs.h"
 #include "platform/providers/providers.h"
 
 #include <QCoro/QCoroTask>

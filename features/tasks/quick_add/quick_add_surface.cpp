@@ -1,6 +1,6 @@
 #include "features/tasks/quick_add/quick_add_surface.h"
 
-#include "features/tasks/pickers/inline_trigger_controller.h"
+#include "features/tasks/public/inline_trigger_controller.h"
 #include "platform/ui/overlay_stack.h"
 #include "ui/surfaces/surfaces.h"
 

@@ -3,7 +3,7 @@
 // Tags written into a title as "#name" and never picked from the tag popup (the popup was closed,
 // or the user typed on past the word). The composer turns them into the item's tags on submit.
 
-#include "features/tasks/tokens/title_tokens.h"
+#include "core/items/tokens/title_tokens.h"
 
 #include <QString>
 

@@ -4,7 +4,7 @@
 // conflict and the bindings the reminder check takes from the tasks domain.
 
 #include "core/store/collections/cache_backed_notifier.h"
-#include "features/tasks/repository/task_repository.h"
+#include "features/tasks/public/task_repository.h"
 #include "platform/async/shared_future.h"
 
 #include <QCoro/QCoroTask>

@@ -1,7 +1,7 @@
-#include "features/tasks/repository/task_repository.h"
+#include "features/tasks/public/task_repository.h"
 
 #include "features/tasks/domain/recurrence_rule.h"
-#include "features/tasks/domain/task_json.h"
+#include "features/tasks/public/task_json.h"
 #include "features/tasks/domain/task_update_request.h"
 
 #include "core/api/api_request.h"

@@ -2,7 +2,7 @@
 
 #include "core/time/calendar_dates.h"
 #include "core/time/date_labels.h"
-#include "features/tasks/lists/task_days.h"
+#include "core/items/lists/task_days.h"
 
 namespace quellory {
 

@@ -1,4 +1,4 @@
-#include "features/tasks/row/swipe_tracker.h"
+#include "features/tasks/public/swipe_tracker.h"
 
 #include "platform/providers/providers.h"
 #include "ui/audio/audio_providers.h"

@@ -1,13 +1,13 @@
-#include "features/tasks/row/task_row_controller.h"
+#include "features/tasks/public/task_row_controller.h"
 #include "platform/router/entity_routes.h"
 #include "core/types/entity_kind.h"
 #include "platform/router/route_location.h"
 
-#include "features/tasks/lists/task_days.h"
+#include "core/items/lists/task_days.h"
 #include "features/tasks/row/row_glyphs.h"
-#include "features/tasks/row/title_highlight.h"
+#include "features/tasks/public/title_highlight.h"
 #include "core/types/highlight_span.h"
-#include "features/tasks/tokens/title_tokens.h"
+#include "core/items/tokens/title_tokens.h"
 #include "ui/theme/material_icons.h"
 
 #include <QPointer>

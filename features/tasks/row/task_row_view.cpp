@@ -1,9 +1,9 @@
-#include "features/tasks/row/task_row_view.h"
+#include "features/tasks/public/task_row_view.h"
 
 #include "core/time/date_labels.h"
 #include "features/tasks/row/date_badges.h"
-#include "features/tasks/lists/task_days.h"
-#include "features/tasks/tokens/title_tokens.h"
+#include "core/items/lists/task_days.h"
+#include "core/items/tokens/title_tokens.h"
 #include "platform/router/route_location.h"
 
 namespace quellory {

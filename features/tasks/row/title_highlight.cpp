@@ -1,8 +1,8 @@
-#include "features/tasks/row/title_highlight.h"
+#include "features/tasks/public/title_highlight.h"
 
 #include "core/types/entity_kind.h"
 #include "core/types/highlight_span.h"
-#include "features/tasks/tokens/title_tokens.h"
+#include "core/items/tokens/title_tokens.h"
 #include "platform/router/entity_routes.h"
 #include "ui/theme/material_icons.h"
 

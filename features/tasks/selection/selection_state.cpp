@@ -1,4 +1,4 @@
-#include "features/tasks/selection/selection_state.h"
+#include "features/tasks/public/selection_state.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "features/tasks/today/calendar_range.h"
 
-#include "features/tasks/daysections/calendar_day_providers.h"
-#include "features/tasks/lists/task_days.h"
+#include "features/tasks/public/calendar_day_providers.h"
+#include "core/items/lists/task_days.h"
 
 #include <algorithm>
 

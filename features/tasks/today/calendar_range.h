@@ -5,7 +5,7 @@
 // grid by their start and length.
 
 #include "core/model/habits_goals_calendar.h"
-#include "features/tasks/listprefs/task_sort.h"
+#include "features/tasks/public/task_sort.h"
 
 #include <QDate>
 #include <QString>

@@ -1,9 +1,9 @@
 #include "features/tasks/today/move_to_today.h"
 
-#include "features/tasks/bulk/bulk_task_actions.h"
-#include "features/tasks/lists/task_days.h"
-#include "features/tasks/mutations/task_mutations.h"
-#include "features/tasks/today/task_row_actions.h"
+#include "features/tasks/public/bulk_task_actions.h"
+#include "core/items/lists/task_days.h"
+#include "features/tasks/public/task_mutations.h"
+#include "features/tasks/public/task_row_actions.h"
 #include "platform/async/detach.h"
 #include "ui/toast/toast_controller.h"
 

@@ -3,7 +3,7 @@
 // "Move to today" in the header of Today's Overdue group: every overdue task whose deadline has not
 // passed moves to today (keeping its time of day), with Undo back to the days they had.
 
-#include "features/tasks/lists/task_list_providers.h"
+#include "core/items/lists/task_list_providers.h"
 #include "platform/providers/providers.h"
 
 #include <QDate>

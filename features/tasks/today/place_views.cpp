@@ -1,9 +1,9 @@
-#include "features/tasks/today/place_views.h"
+#include "features/tasks/public/place_views.h"
 
 #include "core/time/date_labels.h"
 #include "core/types/count_format.h"
-#include "features/tasks/listprefs/list_preferences.h"
-#include "features/tasks/lists/task_days.h"
+#include "features/tasks/public/list_preferences.h"
+#include "core/items/lists/task_days.h"
 #include "features/tasks/row/task_list_item.h"
 #include "features/tasks/today/task_list_empty_states.h"
 

@@ -1,9 +1,9 @@
 #include "features/tasks/today/task_card.h"
 
-#include "features/tasks/auxiliary/auxiliary_providers.h"
+#include "core/items/lookups/item_lookups.h"
 #include "features/tasks/bulk/bulk_action_handlers.h"
-#include "features/tasks/bulk/task_organizer.h"
-#include "features/tasks/mutations/task_mutations.h"
+#include "features/tasks/public/task_organizer.h"
+#include "features/tasks/public/task_mutations.h"
 #include "ui/toast/failure_toast.h"
 
 namespace quellory {

@@ -3,8 +3,8 @@
 // What a board card offers beside its row behaviour: its menu (complete or reopen, open, priority,
 // then a move to another section of the task's project).
 
-#include "features/tasks/actions/task_action_context.h"
-#include "features/tasks/bulk/task_list_dialogs.h"
+#include "features/tasks/public/task_action_context.h"
+#include "ui/actions/task_list_dialogs.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "features/tasks/today/task_list_empty_states.h"
 
-#include "features/tasks/listprefs/list_preferences.h"
+#include "features/tasks/public/list_preferences.h"
 
 namespace quellory {
 

@@ -5,7 +5,7 @@
 // hides every task, and the empty Completed history. The screens decide when each shows.
 
 #include "core/types/enums.h"
-#include "features/tasks/today/today_view.h"
+#include "features/tasks/public/today_view.h"
 
 namespace quellory {
 

@@ -1,12 +1,12 @@
-#include "features/tasks/today/task_row_host.h"
+#include "features/tasks/public/task_row_host.h"
 
-#include "features/tasks/actions/attribute_actions.h"
+#include "features/tasks/public/attribute_actions.h"
 #include "features/tasks/today/task_card.h"
-#include "features/tasks/today/task_row_extras.h"
-#include "features/tasks/today/task_row_actions.h"
+#include "features/tasks/public/task_row_extras.h"
+#include "features/tasks/public/task_row_actions.h"
 #include "platform/async/detach.h"
 #include "platform/providers/held_subscription.h"
-#include "features/tasks/bulk/task_list_dialogs.h"
+#include "ui/actions/task_list_dialogs.h"
 #include "ui/toast/toast_controller.h"
 
 #include <QClipboard>

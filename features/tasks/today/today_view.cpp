@@ -1,8 +1,8 @@
-#include "features/tasks/today/today_view.h"
+#include "features/tasks/public/today_view.h"
 
-#include "features/tasks/listprefs/list_preferences.h"
-#include "features/tasks/listprefs/task_sort.h"
-#include "features/tasks/lists/task_days.h"
+#include "features/tasks/public/list_preferences.h"
+#include "features/tasks/public/task_sort.h"
+#include "core/items/lists/task_days.h"
 #include "features/tasks/today/task_list_empty_states.h"
 
 #include <QLocale>

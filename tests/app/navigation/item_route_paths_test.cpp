@@ -1,9 +1,9 @@
 // Every place that builds an item's location from its id: whatever the id holds, the location
 // must reach that item's own screen with the id intact, never another page or a climbed path.
-#include "features/filters/filter_editor_surface.h"
+#include "features/filters/public/filter_editor_surface.h"
 #include "features/organisation/areas/area_mutations.h"
-#include "features/sidebar/resolved_favorites.h"
-#include "features/tasks/row/task_row_controller.h"
+#include "features/sidebar/public/resolved_favorites.h"
+#include "features/tasks/public/task_row_controller.h"
 #include "platform/router/route_location.h"
 
 #include "test_router.h"

@@ -6,7 +6,7 @@
 #include "app/root/root_providers.h"
 #include "core/session/auth/auth_state_notifier.h"
 #include "core/session/auth/session_scope.h"
-#include "features/tasks/auxiliary/auxiliary_seams.h"
+#include "core/items/lookups/item_lookup_seams.h"
 #include "app/desktop/hotkeys/quick_add_trigger.h"
 #include "app/desktop/hotkeys/hotkey_preset.h"
 #include "app/desktop/tray/quick_capture_tray.h"

@@ -1,7 +1,7 @@
 #include "app/router/app_router_provider.h"
 #include "core/session/auth/auth_state_notifier.h"
-#include "features/preferences/bool_preference.h"
-#include "features/tasks/daysections/habits_today.h"
+#include "features/preferences/public/bool_preference.h"
+#include "features/tasks/public/habits_today.h"
 #include "platform/async/scheduler.h"
 
 #include "test_user.h"

@@ -1,8 +1,8 @@
 #include "app/router/route_redirect.h"
 
 #include "app/feature_modules.h"
-#include "features/preferences/bool_preference.h"
-#include "features/tasks/daysections/habits_today.h"
+#include "features/preferences/public/bool_preference.h"
+#include "features/tasks/public/habits_today.h"
 #include "platform/async/scheduler.h"
 #include "platform/providers/provider_container.h"
 

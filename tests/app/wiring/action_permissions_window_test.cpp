@@ -6,7 +6,7 @@
 #include "tests/app/wiring/stand_in_window.h"
 
 #include "features/chat/permissions/action_permissions.h"
-#include "features/preferences/bool_preference.h"
+#include "features/preferences/public/bool_preference.h"
 #include "tools/stand-in-service/action_permission_routes.h"
 #include "tools/stand-in-service/fault_injection.h"
 #include "ui/toast/toast_controller.h"

@@ -8,7 +8,7 @@
 #include "tests/app/wiring/window_shots.h"
 
 #include "features/organisation/pages/area_screen_model.h"
-#include "features/tasks/bulk/multi_select.h"
+#include "features/tasks/public/multi_select.h"
 #include "ui/widgets/count_segmented_switch.h"
 
 #include <QQuickWindow>

@@ -13,7 +13,7 @@
 #include "app/shell/shell_frame_model.h"
 #include "features/chat/assistant/chat_conversations.h"
 #include "features/chat/assistant/chat_stream_notifier.h"
-#include "features/preferences/bool_preference.h"
+#include "features/preferences/public/bool_preference.h"
 #include "tools/stand-in-service/chat_routes.h"
 #include "tools/stand-in-service/fault_injection.h"
 #include "ui/links/external_link.h"

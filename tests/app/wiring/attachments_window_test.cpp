@@ -15,8 +15,8 @@
 
 #include "core/session/auth/auth_state_notifier.h"
 #include "core/session/teardown/private_image_caches.h"
-#include "features/attachments/pending_uploads.h"
-#include "features/notes/editor/editor_image_upload.h"
+#include "features/attachments/public/pending_uploads.h"
+#include "features/notes/public/editor_image_upload.h"
 #include "tools/stand-in-service/attachment_routes.h"
 #include "tools/stand-in-service/fault_injection.h"
 #include "tools/stand-in-service/stored_documents.h"

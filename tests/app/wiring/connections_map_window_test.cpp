@@ -18,7 +18,7 @@
 #include "core/sync/connectivity/connectivity_providers.h"
 #include "core/sync/connectivity/connectivity_service.h"
 #include "features/map/connections_page_stack.h"
-#include "features/map/graph_state.h"
+#include "features/map/public/graph_state.h"
 #include "features/map/map_start_lists.h"
 #include "features/map/screen/connections_graph_screen_model.h"
 #include "features/map/screen/connections_page_model.h"

@@ -3,8 +3,8 @@
 // nothing is.
 #include "tests/app/wiring/stand_in_window.h"
 
-#include "features/tasks/listprefs/list_preferences.h"
-#include "features/tasks/lists/weather/weather_data.h"
+#include "features/tasks/public/list_preferences.h"
+#include "features/tasks/public/weather_data.h"
 
 #include <gtest/gtest.h>
 

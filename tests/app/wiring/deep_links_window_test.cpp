@@ -4,7 +4,7 @@
 #include "tests/app/wiring/new_note_fixture.h"
 #include "tests/app/wiring/stand_in_window.h"
 
-#include "features/account/web/deep_link_service.h"
+#include "features/account/public/deep_link_service.h"
 #include "platform/log/log.h"
 #include "ui/toast/toast_presenter.h"
 

@@ -12,7 +12,7 @@
 #include "tests/app/wiring/window_shots.h"
 
 #include "app/shell/panel_layout_state.h"
-#include "features/tasks/quick_add/floating_add_task.h"
+#include "features/tasks/public/floating_add_task.h"
 #include "tools/stand-in-service/fault_injection.h"
 #include "ui/toast/toast_controller.h"
 

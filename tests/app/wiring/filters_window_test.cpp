@@ -6,7 +6,7 @@
 #include "tests/app/wiring/window_shots.h"
 
 #include "features/filters/screen/saved_filter_screen_model.h"
-#include "features/tasks/listprefs/list_preferences.h"
+#include "features/tasks/public/list_preferences.h"
 #include "platform/router/router.h"
 #include "platform/ui/overlay_stack.h"
 #include "tools/stand-in-service/fault_injection.h"

@@ -5,7 +5,7 @@
 #include "tests/app/wiring/stand_in_window.h"
 #include "tests/app/wiring/window_shots.h"
 
-#include "features/goals/goal_mutations.h"
+#include "features/goals/public/goal_mutations.h"
 #include "features/goals/screen/goal_celebration_host.h"
 #include "features/settings/archived/archived_page_model.h"
 #include "platform/router/router.h"

@@ -8,8 +8,8 @@
 #include "core/store/collections/collection_providers.h"
 #include "core/sync/connectivity/connectivity_providers.h"
 #include "core/sync/connectivity/connectivity_service.h"
-#include "features/habits/data/habit_providers.h"
-#include "features/tasks/lists/task_list_providers.h"
+#include "features/habits/public/habit_providers.h"
+#include "core/items/lists/task_list_providers.h"
 #include "tools/stand-in-service/habit_routes.h"
 #include "ui/toast/toast_controller.h"
 

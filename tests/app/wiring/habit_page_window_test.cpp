@@ -8,8 +8,8 @@
 #include "tests/app/wiring/window_shots.h"
 
 #include "core/time/date_labels.h"
-#include "features/habits/data/habit_mutations.h"
-#include "features/tasks/detail/detail_seams.h"
+#include "features/habits/public/habit_mutations.h"
+#include "features/tasks/public/detail_seams.h"
 #include "tests/support/run_task.h"
 #include "tools/stand-in-service/fault_injection.h"
 

@@ -5,8 +5,8 @@
 #include "tests/app/wiring/habit_page_window.h"
 #include "tests/features/reminders/fake_notification_server.h"
 
-#include "features/reminders/notification_service.h"
-#include "features/reminders/reminders_wiring.h"
+#include "features/reminders/public/notification_service.h"
+#include "features/reminders/public/reminders_wiring.h"
 
 #include <QAccessible>
 #include <QDBusConnection>

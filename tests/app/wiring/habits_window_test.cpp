@@ -8,7 +8,7 @@
 #include "tests/app/wiring/window_shots.h"
 
 #include "core/store/collections/collection_providers.h"
-#include "features/tasks/lists/task_list_providers.h"
+#include "core/items/lists/task_list_providers.h"
 #include "platform/ui/overlay_stack.h"
 #include "tools/stand-in-service/habit_routes.h"
 #include "ui/toast/toast_controller.h"

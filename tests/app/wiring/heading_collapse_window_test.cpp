@@ -8,7 +8,7 @@
 #include "tests/app/wiring/window_shots.h"
 
 #include "core/session/preference_store.h"
-#include "features/preferences/preference_scope.h"
+#include "features/preferences/public/preference_scope.h"
 #include "platform/router/router.h"
 
 #include <QTest>

@@ -7,8 +7,8 @@
 #include "tests/app/wiring/window_shots.h"
 #include "tests/support/qml_items.h"
 
-#include "features/tasks/bulk/multi_select.h"
-#include "features/tasks/lists/task_days.h"
+#include "features/tasks/public/multi_select.h"
+#include "core/items/lists/task_days.h"
 #include "ui/toast/toast_controller.h"
 
 #include <QTest>

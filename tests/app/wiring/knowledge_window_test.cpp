@@ -7,7 +7,7 @@
 
 #include "core/sync/service/sync_service.h"
 #include "core/sync/service/sync_service_providers.h"
-#include "features/preferences/bool_preference.h"
+#include "features/preferences/public/bool_preference.h"
 #include "tools/stand-in-service/fault_injection.h"
 #include "ui/toast/toast_controller.h"
 

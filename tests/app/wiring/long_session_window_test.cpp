@@ -17,7 +17,7 @@
 #include "core/sync/outbox/offline_queue_service.h"
 #include "core/sync/wiring/sync_overrides.h"
 #include "features/tasks/completion/completing_task_ids.h"
-#include "features/tasks/row/task_row_controller.h"
+#include "features/tasks/public/task_row_controller.h"
 #include "ui/toast/toast_controller.h"
 
 #include <QCoreApplication>

@@ -7,7 +7,7 @@
 #include "tests/app/wiring/window_shots.h"
 #include "tests/support/qml_warnings.h"
 
-#include "features/notes/data/note_repository.h"
+#include "features/notes/public/note_repository.h"
 #include "platform/router/router.h"
 #include "ui/toast/toast_controller.h"
 

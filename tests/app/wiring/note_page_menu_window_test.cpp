@@ -6,7 +6,7 @@
 #include "tests/app/wiring/stand_in_window.h"
 #include "tests/app/wiring/window_shots.h"
 
-#include "features/tasks/quick_add/floating_add_task.h"
+#include "features/tasks/public/floating_add_task.h"
 #include "platform/router/router.h"
 #include "tools/stand-in-service/entity_store.h"
 #include "tools/stand-in-service/fault_injection.h"

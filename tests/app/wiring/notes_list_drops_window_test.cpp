@@ -9,7 +9,7 @@
 
 #include "core/sync/service/sync_service.h"
 #include "core/sync/service/sync_service_providers.h"
-#include "features/tasks/auxiliary/auxiliary_providers.h"
+#include "core/items/lookups/item_lookups.h"
 #include "tools/stand-in-service/fault_injection.h"
 #include "ui/theme/desktop_motion.h"
 

@@ -9,8 +9,8 @@
 
 #include "app/shell/panel_layout_state.h"
 #include "core/store/collections/collection_providers.h"
-#include "features/tasks/auxiliary/auxiliary_providers.h"
-#include "features/tasks/bulk/multi_select.h"
+#include "core/items/lookups/item_lookups.h"
+#include "features/tasks/public/multi_select.h"
 #include "ui/toast/toast_controller.h"
 
 #include <QAccessible>

@@ -7,7 +7,7 @@
 #include "tests/app/wiring/notes_window_opening.h"
 #include "tests/app/wiring/stand_in_window.h"
 
-#include "features/notes/list/notes_screen_model.h"
+#include "features/notes/public/notes_screen_model.h"
 
 #include <algorithm>
 

@@ -7,7 +7,7 @@
 #include "tests/app/wiring/notes_list_window.h"
 #include "tests/app/wiring/window_shots.h"
 
-#include "features/organisation/tags/tag_mutations.h"
+#include "features/organisation/public/tag_mutations.h"
 
 #include <QTest>
 

@@ -10,9 +10,9 @@
 
 #include "core/sync/service/sync_service.h"
 #include "core/sync/service/sync_service_providers.h"
-#include "features/notes/list/notes_screen_model.h"
-#include "features/tasks/bulk/multi_select.h"
-#include "features/tasks/listprefs/list_preferences.h"
+#include "features/notes/public/notes_screen_model.h"
+#include "features/tasks/public/multi_select.h"
+#include "features/tasks/public/list_preferences.h"
 #include "platform/router/router.h"
 
 #include <QCoro/QCoroTask>

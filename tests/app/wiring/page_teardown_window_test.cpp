@@ -4,7 +4,7 @@
 // re-run in that gap crashed inside the engine now and then.
 #include "tests/app/wiring/stand_in_window.h"
 
-#include "features/tasks/today/today_screen_model.h"
+#include "features/tasks/public/today_screen_model.h"
 #include "platform/router/router.h"
 #include "platform/ui/page_stack.h"
 

@@ -5,11 +5,11 @@
 #include "tests/app/wiring/stand_in_window.h"
 #include "tests/app/wiring/window_shots.h"
 
-#include "features/people/people_lists.h"
+#include "features/people/public/people_lists.h"
 #include "features/people/screen/people_list_model.h"
 #include "features/people/screen/people_list_rules.h"
 #include "features/settings/archived/archived_page_model.h"
-#include "features/tasks/listprefs/list_preferences.h"
+#include "features/tasks/public/list_preferences.h"
 #include "platform/ui/overlay_stack.h"
 #include "tests/support/qml_items.h"
 #include "tests/support/run_task.h"

@@ -7,7 +7,7 @@
 #include "tests/app/wiring/stand_in_window.h"
 #include "tests/app/wiring/window_shots.h"
 
-#include "features/map/graph_state.h"
+#include "features/map/public/graph_state.h"
 #include "platform/ui/overlay_stack.h"
 #include "tools/stand-in-service/fault_injection.h"
 #include "ui/toast/toast_controller.h"

@@ -18,7 +18,7 @@
 #include "core/sync/connectivity/connectivity_service.h"
 #include "features/organisation/project_page/project_page_model.h"
 #include "features/tasks/quick_add/quick_add_composer_state.h"
-#include "features/tasks/row/task_row_controller.h"
+#include "features/tasks/public/task_row_controller.h"
 #include "platform/async/detach.h"
 #include "platform/ui/overlay_stack.h"
 #include "tools/stand-in-service/fault_injection.h"

@@ -6,9 +6,9 @@
 #include "tests/app/wiring/stand_in_window.h"
 
 #include "core/session/auth/auth_state_notifier.h"
-#include "features/reminders/notification_service.h"
+#include "features/reminders/public/notification_service.h"
 #include "features/reminders/push_session.h"
-#include "features/reminders/reminders_wiring.h"
+#include "features/reminders/public/reminders_wiring.h"
 #include "platform/async/detach.h"
 #include "platform/channels/method_channel.h"
 

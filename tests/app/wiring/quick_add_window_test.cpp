@@ -5,12 +5,12 @@
 #include "app/palette/window_palettes.h"
 
 #include "core/time/app_clock.h"
-#include "features/organisation/tags/tag_collections.h"
+#include "features/organisation/public/tag_collections.h"
 #include "features/tasks/quick_add/composer_attachments.h"
-#include "features/tasks/quick_add/floating_add_task.h"
+#include "features/tasks/public/floating_add_task.h"
 #include "features/tasks/quick_add/quick_add_composer_state.h"
 #include "features/tasks/quick_add/quick_add_drafts.h"
-#include "features/tasks/selection/selection_state.h"
+#include "features/tasks/public/selection_state.h"
 #include "tools/stand-in-service/fault_injection.h"
 #include "ui/toast/toast_controller.h"
 

@@ -7,8 +7,8 @@
 
 #include "core/api/api_providers.h"
 #include "core/store/collections/collection_providers.h"
-#include "features/reminders/notification_service.h"
-#include "features/reminders/reminders_wiring.h"
+#include "features/reminders/public/notification_service.h"
+#include "features/reminders/public/reminders_wiring.h"
 #include "tests/support/run_task.h"
 
 #include <gtest/gtest.h>

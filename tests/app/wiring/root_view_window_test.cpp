@@ -11,7 +11,7 @@
 #include "core/services/usage/interactions_logger.h"
 #include "core/session/auth/auth_state_notifier.h"
 #include "core/sync/service/sync_service_providers.h"
-#include "features/tasks/auxiliary/auxiliary_providers.h"
+#include "core/items/lookups/item_lookups.h"
 
 #include <QGuiApplication>
 

@@ -8,7 +8,7 @@
 #include "app/host/window_theme_mode.h"
 #include "app/shell/panel_layout_state.h"
 #include "features/chat/assistant/chat_stream_notifier.h"
-#include "features/preferences/bool_preference.h"
+#include "features/preferences/public/bool_preference.h"
 #include "tools/stand-in-service/entity_store.h"
 #include "tools/stand-in-service/habit_routes.h"
 

@@ -2,7 +2,7 @@
 // content, dismissed for good, and shown again when the service announces a new one.
 #include "tests/app/wiring/stand_in_window.h"
 
-#include "features/preferences/preference_scope.h"
+#include "features/preferences/public/preference_scope.h"
 #include "features/preferences/service_notice.h"
 #include "tools/stand-in-service/realtime_events.h"
 

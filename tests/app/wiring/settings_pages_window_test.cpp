@@ -6,8 +6,8 @@
 #include "tests/app/wiring/page_wheel.h"
 #include "tests/app/wiring/window_shots.h"
 
-#include "features/preferences/bottom_bar_config.h"
-#include "features/preferences/quick_add_attributes.h"
+#include "features/preferences/public/bottom_bar_config.h"
+#include "features/preferences/public/quick_add_attributes.h"
 #include "features/settings/archived/archived_page_model.h"
 #include "features/settings/help/help_pages.h"
 #include "platform/router/router.h"

@@ -6,7 +6,7 @@
 #include "tests/support/qml_warnings.h"
 
 #include "app/shell/qml/sidebar_model.h"
-#include "features/sidebar/sidebar_config_notifier.h"
+#include "features/sidebar/public/sidebar_config_notifier.h"
 #include "platform/ui/overlay_stack.h"
 
 #include <QDir>

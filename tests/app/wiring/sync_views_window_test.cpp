@@ -9,8 +9,8 @@
 #include "core/store/collections/refresh_groups.h"
 #include "core/sync/connectivity/connectivity_providers.h"
 #include "core/sync/wiring/sync_overrides.h"
-#include "features/tasks/auxiliary/pinned_filters_notifier.h"
-#include "features/tasks/mutations/task_mutations.h"
+#include "features/tasks/public/pinned_filters_notifier.h"
+#include "features/tasks/public/task_mutations.h"
 #include "ui/sync/sync_button_view_model.h"
 #include "ui/toast/toast_controller.h"
 

@@ -4,7 +4,7 @@
 #include "tests/app/wiring/stand_in_window.h"
 #include "tests/app/wiring/window_shots.h"
 
-#include "features/organisation/tags/tag_collections.h"
+#include "features/organisation/public/tag_collections.h"
 #include "platform/ui/overlay_stack.h"
 #include "ui/toast/toast_controller.h"
 

@@ -8,7 +8,7 @@
 #include "tests/app/wiring/task_description_window.h"
 #include "tests/app/wiring/window_shots.h"
 
-#include "features/notes/editor/editor_image_upload.h"
+#include "features/notes/public/editor_image_upload.h"
 #include "platform/router/router.h"
 #include "tools/stand-in-service/fault_injection.h"
 #include "ui/toast/toast_controller.h"

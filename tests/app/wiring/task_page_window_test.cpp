@@ -7,7 +7,7 @@
 #include "tests/app/wiring/subtask_drag.h"
 #include "tests/app/wiring/window_shots.h"
 
-#include "features/tasks/mutations/task_mutations.h"
+#include "features/tasks/public/task_mutations.h"
 #include "platform/async/detach.h"
 #include "platform/router/router.h"
 #include "ui/toast/toast_controller.h"

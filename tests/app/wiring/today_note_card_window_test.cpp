@@ -10,7 +10,7 @@
 #include "tests/app/wiring/window_shots.h"
 
 #include "app/shell/panel_layout_state.h"
-#include "features/tasks/lists/task_days.h"
+#include "core/items/lists/task_days.h"
 #include "platform/router/router.h"
 #include "tools/stand-in-service/fault_injection.h"
 #include "ui/toast/toast_controller.h"

@@ -4,9 +4,9 @@
 #include "tests/app/wiring/stand_in_window.h"
 
 #include "core/session/auth/auth_state_notifier.h"
-#include "features/tasks/completed/completed_views.h"
-#include "features/tasks/listprefs/list_preferences.h"
-#include "features/tasks/today/today_screen_model.h"
+#include "features/tasks/public/completed_views.h"
+#include "features/tasks/public/list_preferences.h"
+#include "features/tasks/public/today_screen_model.h"
 #include "platform/log/log.h"
 
 #include <gtest/gtest.h>

@@ -5,10 +5,10 @@
 
 #include "core/session/auth/auth_state_notifier.h"
 #include "core/session/preference_store.h"
-#include "features/preferences/preference_scope.h"
-#include "features/tasks/listprefs/list_preferences.h"
-#include "features/tasks/lists/weather/weather_providers.h"
-#include "features/tasks/lists/weather/weather_view_models.h"
+#include "features/preferences/public/preference_scope.h"
+#include "features/tasks/public/list_preferences.h"
+#include "features/tasks/weather/weather_providers.h"
+#include "features/tasks/public/weather_view_models.h"
 
 #include <gtest/gtest.h>
 

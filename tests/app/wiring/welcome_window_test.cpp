@@ -6,7 +6,7 @@
 
 #include "core/session/auth/auth_state_notifier.h"
 #include "core/session/preference_store.h"
-#include "features/organisation/areas/organisation_data.h"
+#include "core/items/organisation/organisation_data.h"
 #include "features/organisation/editor/area_project_editor.h"
 #include "platform/ui/overlay_stack.h"
 

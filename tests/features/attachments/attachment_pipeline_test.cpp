@@ -1,7 +1,7 @@
 // The attachment record and limits as the service sends them, the size and type checks with their
 // boundaries, the image sniffing and the preparation of large and HEIF images.
-#include "features/attachments/attachment.h"
-#include "features/attachments/attachment_upload.h"
+#include "features/attachments/public/attachment.h"
+#include "features/attachments/public/attachment_upload.h"
 #include "tests/support/heif_picture.h"
 
 #include <QBuffer>

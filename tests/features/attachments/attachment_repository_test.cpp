@@ -1,6 +1,6 @@
 // The repository's requests and how it reads the answers, over a scripted transport.
-#include "features/attachments/attachment_repository.h"
-#include "features/attachments/attachment_upload.h"
+#include "features/attachments/public/attachment_repository.h"
+#include "features/attachments/public/attachment_upload.h"
 
 #include "platform/http/fake_transport.h"
 #include "platform/http/http_client.h"

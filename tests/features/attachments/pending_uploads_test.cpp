@@ -1,10 +1,10 @@
 // A kept upload's row and copy from the moment the file is kept until the service has it, refused
 // it, or its copy is found gone at a restart, over a scripted transport and rows held in memory.
-#include "features/attachments/pending_uploads.h"
+#include "features/attachments/public/pending_uploads.h"
 
 #include "core/api/api_error.h"
-#include "features/attachments/attachment_repository.h"
-#include "features/attachments/attachment_upload.h"
+#include "features/attachments/public/attachment_repository.h"
+#include "features/attachments/public/attachment_upload.h"
 #include "platform/http/fake_transport.h"
 #include "platform/http/http_client.h"
 #include "tests/support/run_task.h"

@@ -1,7 +1,7 @@
 // The disk half of private images: kept per user and window, revalidated with the service's ETag,
 // forgotten when the service no longer has an image, and deleted for the user who signs out only.
 #include "features/attachments/private_image_store.h"
-#include "features/attachments/private_images.h"
+#include "features/attachments/public/private_images.h"
 
 #include "core/api/api_config.h"
 #include "core/api/api_providers.h"

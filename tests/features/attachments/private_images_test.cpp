@@ -1,5 +1,5 @@
 // Which image URLs get the session's credentials, and how stored image URLs are resolved.
-#include "features/attachments/private_images.h"
+#include "features/attachments/public/private_images.h"
 
 #include "core/api/api_config.h"
 #include "core/api/api_providers.h"

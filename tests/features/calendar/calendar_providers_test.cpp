@@ -2,7 +2,7 @@
 
 #include "tests/features/calendar/calendar_service_fixture.h"
 
-#include "features/tasks/daysections/calendar_day_providers.h"
+#include "features/tasks/public/calendar_day_providers.h"
 #include "platform/log/log.h"
 
 namespace quellory::testing {

@@ -4,7 +4,7 @@
 #include "features/calendar/calendar_events.h"
 #include "features/calendar/calendar_providers.h"
 #include "features/calendar/calendar_sync_problem.h"
-#include "features/tasks/daysections/calendar_day_providers.h"
+#include "features/tasks/public/calendar_day_providers.h"
 #include "platform/json/json.h"
 
 #include <QTimeZone>

@@ -10,7 +10,7 @@
 #include "features/calendar/calendar_event_cache.h"
 #include "features/calendar/calendar_providers.h"
 #include "features/calendar/google_calendar_repository.h"
-#include "features/tasks/lists/task_list_providers.h"
+#include "core/items/lists/task_list_providers.h"
 #include "platform/async/scheduler.h"
 #include "platform/http/http_client.h"
 #include "platform/providers/provider_container.h"

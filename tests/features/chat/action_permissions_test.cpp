@@ -3,7 +3,7 @@
 // Retry that sends it again), and the rows the settings page draws.
 
 #include "features/chat/permissions/action_permissions.h"
-#include "features/chat/permissions/action_permissions_page_model.h"
+#include "features/chat/public/action_permissions_page_model.h"
 #include "platform/log/log.h"
 #include "platform/ui/keyed_list_model.h"
 #include "tests/features/organisation/organisation_service_fixture.h"

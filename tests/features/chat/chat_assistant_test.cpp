@@ -11,7 +11,7 @@
 #include "features/chat/assistant/chat_reports.h"
 #include "features/chat/assistant/chat_stream_notifier.h"
 #include "features/chat/tools/tool_outcomes.h"
-#include "features/tasks/pickers/inline_trigger_controller.h"
+#include "features/tasks/public/inline_trigger_controller.h"
 #include "platform/log/log.h"
 #include "tests/features/organisation/organisation_service_fixture.h"
 #include "tools/stand-in-service/chat_routes.h"

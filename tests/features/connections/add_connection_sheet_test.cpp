@@ -1,8 +1,8 @@
 // "Add connection": how the search scores and merges what this device has with what the service
 // finds, and the sheet's pause before searching, its relation choice and what a chosen match does.
 
-#include "features/connections/link_mutations.h"
-#include "features/connections/link_providers.h"
+#include "features/connections/public/link_mutations.h"
+#include "features/connections/public/link_providers.h"
 #include "features/connections/sheet/add_connection_sheet_model.h"
 #include "features/connections/sheet/mention_search_service.h"
 

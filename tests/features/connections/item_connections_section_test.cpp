@@ -2,7 +2,7 @@
 // and when it stops listening.
 
 #include "features/connections/item_connections_section_model.h"
-#include "features/connections/link_providers.h"
+#include "features/connections/public/link_providers.h"
 
 #include "core/api/api_error.h"
 #include "platform/async/scheduler.h"

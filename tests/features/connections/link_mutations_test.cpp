@@ -1,9 +1,9 @@
 // Writing links: the requests the repository sends for them, and what the item lists show while
 // a hand-made link is created, refused or kept in the outbox.
 
-#include "features/connections/link_mutations.h"
-#include "features/connections/link_providers.h"
-#include "features/connections/link_repository.h"
+#include "features/connections/public/link_mutations.h"
+#include "features/connections/public/link_providers.h"
+#include "features/connections/public/link_repository.h"
 
 #include "core/api/api_error.h"
 #include "core/store/collections/refresh_groups.h"

@@ -1,5 +1,5 @@
 #include "features/connections/connections_panel_model.h"
-#include "features/connections/link_providers.h"
+#include "features/connections/public/link_providers.h"
 
 #include "core/store/collections/refresh_groups.h"
 #include "platform/async/scheduler.h"

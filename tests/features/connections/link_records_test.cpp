@@ -1,5 +1,5 @@
-#include "features/connections/link_records.h"
-#include "features/connections/link_rows.h"
+#include "features/connections/public/link_records.h"
+#include "features/connections/public/link_rows.h"
 
 #include "core/model/record_json.h"
 #include "platform/json/json.h"

@@ -1,6 +1,6 @@
 // The link repository against the stand-in service over loopback HTTP.
 
-#include "features/connections/link_repository.h"
+#include "features/connections/public/link_repository.h"
 
 #include "core/api/api_error.h"
 #include "core/api/api_request.h"

@@ -1,4 +1,4 @@
-#include "features/connections/link_repository.h"
+#include "features/connections/public/link_repository.h"
 
 #include "platform/async/scheduler.h"
 #include "platform/async/shared_future.h"

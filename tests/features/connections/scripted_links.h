@@ -4,7 +4,7 @@
 
 #include "core/api/cursor_pager.h"
 #include "core/model/people_links.h"
-#include "features/tasks/auxiliary/auxiliary_seams.h"
+#include "core/items/lookups/item_lookup_seams.h"
 #include "platform/async/scheduler.h"
 
 #include <QCoro/QCoroTask>

@@ -2,8 +2,8 @@
 // what happened and offers Undo (and "Wrong person"), and a refusal puts it back where it was.
 
 #include "features/connections/connections_panel_model.h"
-#include "features/connections/link_providers.h"
-#include "features/connections/suggestion_actions.h"
+#include "features/connections/public/link_providers.h"
+#include "features/connections/public/suggestion_actions.h"
 
 #include "core/api/api_error.h"
 #include "platform/async/scheduler.h"

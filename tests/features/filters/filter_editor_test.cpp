@@ -2,12 +2,12 @@
 // new or an existing filter against the stand-in service.
 
 #include "features/filters/filter_editor_form.h"
-#include "features/filters/filter_editor_surface.h"
+#include "features/filters/public/filter_editor_surface.h"
 #include "features/filters/filter_location_picker.h"
 #include "features/filters/filter_record_repository.h"
-#include "features/tasks/auxiliary/auxiliary_seams.h"
+#include "core/items/lookups/item_lookup_seams.h"
 #include "tests/features/filters/filter_service_fixture.h"
-#include "features/organisation/areas/organisation_data.h"
+#include "core/items/organisation/organisation_data.h"
 
 namespace quellory::testing {
 namespace {

@@ -1,9 +1,9 @@
-#include "features/filters/filter_evaluation.h"
+#include "features/filters/public/filter_evaluation.h"
 
-#include "features/filters/filter_description.h"
+#include "features/filters/public/filter_description.h"
 
-#include "features/tasks/completed/completed_tasks.h"
-#include "features/tasks/listprefs/list_preferences.h"
+#include "features/tasks/public/completed_tasks.h"
+#include "features/tasks/public/list_preferences.h"
 #include "platform/async/scheduler.h"
 
 #include <gtest/gtest.h>

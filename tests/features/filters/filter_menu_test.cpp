@@ -5,7 +5,7 @@
 #include "features/filters/filter_mutations.h"
 #include "tests/features/filters/filter_service_fixture.h"
 #include "ui/theme/material_icons.h"
-#include "features/filters/filter_repository.h"
+#include "features/filters/public/filter_repository.h"
 
 namespace quellory::testing {
 namespace {

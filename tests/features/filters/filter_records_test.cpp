@@ -1,12 +1,12 @@
 // The saved-filter request bodies, the drafts' keeper, and the editor's place chips over an area tree.
 
 #include "core/model/record_json.h"
-#include "features/filters/filter_draft.h"
+#include "features/filters/public/filter_draft.h"
 #include "features/filters/filter_editor_form.h"
 #include "features/filters/filter_record_repository.h"
-#include "features/tasks/auxiliary/auxiliary_seams.h"
+#include "core/items/lookups/item_lookup_seams.h"
 #include "platform/async/scheduler.h"
-#include "features/organisation/areas/organisation_data.h"
+#include "core/items/organisation/organisation_data.h"
 
 #include <gtest/gtest.h>
 

@@ -4,10 +4,10 @@
 // loaded into a provider container.
 
 #include "core/api/handlers/offline_queue_interceptor.h"
-#include "features/tasks/auxiliary/pinned_filters_notifier.h"
+#include "features/tasks/public/pinned_filters_notifier.h"
 #include "tests/features/organisation/organisation_service_fixture.h"
 #include "ui/toast/toast_controller.h"
-#include "features/filters/filter_repository.h"
+#include "features/filters/public/filter_repository.h"
 
 namespace quellory::testing {
 

@@ -2,8 +2,8 @@
 // overlay host, and a screenshot.
 
 #include "features/filters/filter_editor_form.h"
-#include "features/filters/filter_editor_surface.h"
-#include "features/organisation/tags/tag_collections.h"
+#include "features/filters/public/filter_editor_surface.h"
+#include "features/organisation/public/tag_collections.h"
 #include "platform/async/scheduler.h"
 #include "platform/providers/providers.h"
 #include "platform/ui/overlay_stack.h"

@@ -1,7 +1,7 @@
 // The goal page's edits over the stand-in service (real HTTP): in-place title and description, the
 // choice menus, the cover image, archive and delete with their Undo, and logging progress.
 
-#include "features/goals/goal_mutations.h"
+#include "features/goals/public/goal_mutations.h"
 #include "tests/features/goals/goal_page_fixture.h"
 
 namespace quellory::testing {

@@ -2,8 +2,8 @@
 
 #include "core/model/record_json.h"
 #include "core/time/calendar_dates.h"
-#include "features/goals/goal_format.h"
-#include "features/goals/goal_words.h"
+#include "features/goals/public/goal_format.h"
+#include "features/goals/public/goal_words.h"
 
 #include <gtest/gtest.h>
 

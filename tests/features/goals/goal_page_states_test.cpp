@@ -1,7 +1,7 @@
 // The goal page's frame over the stand-in service: loading, the goal, "Goal not found", a failed load
 // whose shared error view retries, and nothing while the goal's deletion runs.
 
-#include "features/tasks/detail/page/task_detail_actions.h"
+#include "features/tasks/public/task_detail_actions.h"
 #include "ui/errors/error_state_view_model.h"
 #include "tests/features/goals/goal_page_fixture.h"
 

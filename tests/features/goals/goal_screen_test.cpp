@@ -3,7 +3,7 @@
 #include "core/time/calendar_dates.h"
 #include "features/goals/goal_editor.h"
 #include "features/goals/screen/goal_celebration_host.h"
-#include "features/goals/screen/goals_screen_model.h"
+#include "features/goals/public/goals_screen_model.h"
 
 #include <gtest/gtest.h>
 

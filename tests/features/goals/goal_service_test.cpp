@@ -3,8 +3,8 @@
 
 #include "core/store/entity_cache.h"
 #include "features/goals/goal_editor.h"
-#include "features/goals/goal_mutations.h"
-#include "features/goals/screen/goals_screen_model.h"
+#include "features/goals/public/goal_mutations.h"
+#include "features/goals/public/goals_screen_model.h"
 #include "tests/features/organisation/organisation_service_fixture.h"
 
 namespace quellory::testing {

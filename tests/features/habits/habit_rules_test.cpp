@@ -1,6 +1,6 @@
 // The client's own habit rules: due days, schedule lines, optimistic copies and streak milestones.
 
-#include "features/habits/data/habit_rules.h"
+#include "features/habits/public/habit_rules.h"
 
 #include "core/time/date_time.h"
 

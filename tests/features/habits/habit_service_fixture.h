@@ -5,8 +5,8 @@
 
 #include "core/api/api_request.h"
 #include "core/time/app_clock.h"
-#include "features/habits/data/habit_mutations.h"
-#include "features/habits/data/habit_providers.h"
+#include "features/habits/public/habit_mutations.h"
+#include "features/habits/public/habit_providers.h"
 #include "features/habits/data/habit_repository.h"
 #include "tests/features/organisation/organisation_service_fixture.h"
 #include "ui/toast/toast_controller.h"

@@ -3,7 +3,7 @@
 
 #include "features/habits/data/streak_milestone_listener.h"
 
-#include "features/habits/data/habit_providers.h"
+#include "features/habits/public/habit_providers.h"
 #include "ui/audio/audio_providers.h"
 #include "ui/audio/audio_service.h"
 #include "ui/toast/toast_controller.h"

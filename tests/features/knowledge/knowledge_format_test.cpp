@@ -2,7 +2,7 @@
 
 #include "core/time/date_time.h"
 #include "features/knowledge/knowledge_format.h"
-#include "features/knowledge/knowledge_providers.h"
+#include "features/knowledge/public/knowledge_providers.h"
 #include "platform/json/json.h"
 
 #include <gtest/gtest.h>

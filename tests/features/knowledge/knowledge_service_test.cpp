@@ -1,7 +1,7 @@
 // The knowledge repository, providers and mutations over the stand-in service (real HTTP): what is
 // sent, how the loaded lists follow the answers, and what a refusal or an offline write leaves.
 
-#include "features/knowledge/knowledge_providers.h"
+#include "features/knowledge/public/knowledge_providers.h"
 #include "platform/providers/held_subscription.h"
 #include "tests/features/organisation/organisation_service_fixture.h"
 

@@ -4,7 +4,7 @@
 #include "features/knowledge/linked_item_name.h"
 
 #include "core/store/collections/collection_providers.h"
-#include "features/tasks/detail/task_detail_providers.h"
+#include "features/tasks/public/task_detail_providers.h"
 #include "platform/async/scheduler.h"
 
 #include <gtest/gtest.h>

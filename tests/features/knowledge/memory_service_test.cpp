@@ -4,7 +4,7 @@
 
 #include "features/knowledge/memory_format.h"
 #include "features/knowledge/memory_history.h"
-#include "features/tasks/daysections/today_memory.h"
+#include "features/tasks/public/today_memory.h"
 #include "platform/providers/held_subscription.h"
 #include "tests/features/organisation/organisation_service_fixture.h"
 

@@ -3,9 +3,9 @@
 // join the graph while it is the one they were asked for.
 
 #include "core/store/collections/refresh_groups.h"
-#include "features/connections/link_providers.h"
-#include "features/connections/link_repository.h"
-#include "features/map/graph_state.h"
+#include "features/connections/public/link_providers.h"
+#include "features/connections/public/link_repository.h"
+#include "features/map/public/graph_state.h"
 #include "features/map/map_start_lists.h"
 
 #include "core/api/api_providers.h"

@@ -1,7 +1,7 @@
 // What the map card says is shown, in the overview and on the item map, what the legend lists,
 // and how far the narrow screen's detail sheet may be dragged.
 
-#include "features/map/graph_state.h"
+#include "features/map/public/graph_state.h"
 #include "features/map/screen/connections_graph_screen_model.h"
 #include "features/map/screen/connections_settings.h"
 #include "platform/async/scheduler.h"

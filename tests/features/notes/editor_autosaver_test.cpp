@@ -1,7 +1,7 @@
 // The autosave of an open editor in virtual time: when saves and drafts go out, what a failed or
 // overtaken save leaves, the hold on blanking a body, and what a flush answers.
 
-#include "features/notes/editor/editor_autosaver.h"
+#include "features/notes/public/editor_autosaver.h"
 
 #include "platform/async/detach.h"
 

@@ -2,7 +2,7 @@
 // set-aside draft whose keep step fails stays for the next attempt, and what opening an editor does
 // with the draft it finds.
 
-#include "features/notes/editor/editor_draft_store.h"
+#include "features/notes/public/editor_draft_store.h"
 
 #include "platform/log/log.h"
 #include "tests/features/notes/note_test_rows.h"

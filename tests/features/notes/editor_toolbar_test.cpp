@@ -1,7 +1,7 @@
 // The formatting bar: when a style counts as on, what each button does to the selected blocks,
 // and when "Make it a task" is offered.
 
-#include "features/editor/view/unified_editor_model.h"
+#include "features/editor/public/unified_editor_model.h"
 #include "features/notes/editor/editor_toolbar.h"
 
 #include "platform/editor/view/block_editor_view.h"

@@ -1,4 +1,4 @@
-#include "features/notes/editor/embedded_task_card.h"
+#include "features/notes/public/embedded_task_card.h"
 
 #include <gtest/gtest.h>
 

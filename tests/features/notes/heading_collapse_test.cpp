@@ -5,10 +5,10 @@
 
 #include "features/notes/editor/heading_collapse_store.h"
 
-#include "features/editor/view/editor_finder.h"
+#include "features/editor/public/editor_finder.h"
 
 #include "core/session/preference_store.h"
-#include "features/preferences/preference_scope.h"
+#include "features/preferences/public/preference_scope.h"
 #include "platform/editor/editor_state.h"
 #include "platform/editor/view/block_editor_view.h"
 #include "platform/editor/view/heading_collapse.h"

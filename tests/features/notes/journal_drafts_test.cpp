@@ -3,7 +3,7 @@
 
 #include "core/store/entity_cache.h"
 #include "features/notes/journal/journal_drafts.h"
-#include "features/notes/data/note_repository.h"
+#include "features/notes/public/note_repository.h"
 #include "platform/http/fake_transport.h"
 #include "platform/http/http_client.h"
 #include "platform/providers/provider_container.h"

@@ -5,7 +5,7 @@
 #include "core/store/collections/refresh_groups.h"
 #include "core/store/entity_cache.h"
 #include "features/notes/journal/journal_state.h"
-#include "features/notes/data/note_repository.h"
+#include "features/notes/public/note_repository.h"
 #include "platform/providers/held_subscription.h"
 #include "platform/providers/provider_container.h"
 #include "tests/features/organisation/organisation_service_fixture.h"

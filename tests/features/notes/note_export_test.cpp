@@ -1,7 +1,7 @@
 // The note export run: the Markdown it makes, the base name of a note without title, and what it
 // answers for a saved, cancelled, failed, shared or dismissed export.
 
-#include "features/notes/data/note_export.h"
+#include "features/notes/public/note_export.h"
 
 #include "core/api/api_config.h"
 #include "core/api/api_providers.h"

@@ -1,10 +1,10 @@
 // The notes list's drags and keyboard moves: each group reorders only within itself, a note's own
 // gaps take nothing, selection mode takes no drag, and a row never laid out drags at the default size.
 
-#include "features/notes/list/note_list_drag.h"
+#include "features/notes/public/note_list_drag.h"
 
-#include "features/tasks/auxiliary/auxiliary_seams.h"
-#include "features/tasks/dragdrop/drop_coordinator.h"
+#include "core/items/lookups/item_lookup_seams.h"
+#include "features/tasks/public/drop_coordinator.h"
 #include "platform/async/scheduler.h"
 #include "platform/providers/provider_container.h"
 

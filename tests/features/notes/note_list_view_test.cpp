@@ -4,9 +4,9 @@
 
 #include "features/notes/list/note_list_view.h"
 
-#include "features/filters/filter_description.h"
-#include "features/notes/data/note_repository.h"
-#include "features/tasks/listprefs/note_sort.h"
+#include "features/filters/public/filter_description.h"
+#include "features/notes/public/note_repository.h"
+#include "features/tasks/public/note_sort.h"
 
 #include <gtest/gtest.h>
 

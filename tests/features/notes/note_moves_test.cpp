@@ -2,8 +2,8 @@
 // and the entries of a note row's menu.
 
 #include "features/notes/data/note_actions.h"
-#include "features/notes/data/note_repository.h"
-#include "features/notes/list/note_row_menu.h"
+#include "features/notes/public/note_repository.h"
+#include "features/notes/public/note_row_menu.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The note save path: one write of a note at a time, refused saves (409) retried, adopted or kept as
 // a conflict copy, saves kept in the outbox, journal drafts' first saves and the daily note's merge.
 
-#include "features/notes/data/note_mutations.h"
+#include "features/notes/public/note_mutations.h"
 
 #include "core/api/api_error.h"
 #include "core/api/handlers/offline_queue_interceptor.h"
@@ -9,18 +9,18 @@
 #include "core/store/entity_cache.h"
 #include "core/time/app_clock.h"
 #include "core/time/timezone_service.h"
-#include "features/notes/data/note_repository.h"
+#include "features/notes/public/note_repository.h"
 #include "features/notes/data/note_text.h"
 #include "features/notes/data/share_capture_drain.h"
 #include "features/notes/journal/journal_drafts.h"
 #include "features/notes/journal/journal_state.h"
-#include "features/notes/list/note_row_menu.h"
+#include "features/notes/public/note_row_menu.h"
 #include "features/notes/page/note_edit_session.h"
 #include "features/notes/page/open_note_editors.h"
-#include "features/organisation/areas/area_tree.h"
-#include "features/organisation/areas/organisation_data.h"
-#include "features/preferences/bool_preference.h"
-#include "features/tasks/mutations/task_mutations.h"
+#include "features/organisation/public/area_tree.h"
+#include "core/items/organisation/organisation_data.h"
+#include "features/preferences/public/bool_preference.h"
+#include "features/tasks/public/task_mutations.h"
 #include "platform/async/shared_future.h"
 #include "platform/http/fake_transport.h"
 #include "platform/http/http_client.h"

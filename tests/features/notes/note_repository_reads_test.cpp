@@ -3,7 +3,7 @@
 // answer, or when a note made here is not there yet), the version list, one version and its restore,
 // and the bodies of a delete and of a day's first save.
 
-#include "features/notes/data/note_repository.h"
+#include "features/notes/public/note_repository.h"
 
 #include "core/api/api_error.h"
 #include "core/store/entity_cache.h"

@@ -1,7 +1,7 @@
 // The note update body (moves clear the other placement) and the names notes go by.
 
 #include "features/notes/page/note_page_model.h"
-#include "features/notes/data/note_repository.h"
+#include "features/notes/public/note_repository.h"
 
 #include <gtest/gtest.h>
 

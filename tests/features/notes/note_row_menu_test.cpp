@@ -1,6 +1,6 @@
 // The note row menu's entries and its "Select", which only a list with multi-select offers.
 
-#include "features/notes/list/note_row_menu.h"
+#include "features/notes/public/note_row_menu.h"
 
 #include "platform/async/scheduler.h"
 #include "tests/support/run_task.h"

@@ -3,7 +3,7 @@
 
 #include "core/api/api_error.h"
 #include "features/notes/page/note_page_model.h"
-#include "features/tasks/domain/task_json.h"
+#include "features/tasks/public/task_json.h"
 
 #include <gtest/gtest.h>
 

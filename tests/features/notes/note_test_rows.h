@@ -2,7 +2,7 @@
 
 // Rows the notes tests share: drafts kept in memory, and the scratch pad as the service answers it.
 
-#include "features/notes/editor/editor_draft_store.h"
+#include "features/notes/public/editor_draft_store.h"
 #include "features/notes/scratch_pad/scratch_pad_notifier.h"
 
 #include <map>

@@ -4,7 +4,7 @@
 
 #include "features/notes/page/note_word_count.h"
 
-#include "features/editor/document/plain_text.h"
+#include "features/editor/public/plain_text.h"
 #include "platform/editor/editor_state.h"
 
 #include <gtest/gtest.h>

@@ -4,8 +4,8 @@
 
 #include "core/store/collections/collection_providers.h"
 #include "core/store/entity_cache.h"
-#include "features/editor/document/stored_document.h"
-#include "features/notes/data/note_repository.h"
+#include "features/editor/public/stored_document.h"
+#include "features/notes/public/note_repository.h"
 #include "features/notes/scratch_pad/scratch_pad_focus.h"
 #include "features/notes/scratch_pad/scratch_pad_model.h"
 #include "features/notes/scratch_pad/scratch_pad_notifier.h"

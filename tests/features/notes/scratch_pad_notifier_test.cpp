@@ -2,7 +2,7 @@
 // during a save, refused saves merged with the service's copy, timed retries and refreshes.
 
 #include "core/store/entity_cache.h"
-#include "features/notes/data/note_repository.h"
+#include "features/notes/public/note_repository.h"
 #include "features/notes/scratch_pad/scratch_pad_notifier.h"
 #include "platform/http/fake_transport.h"
 #include "platform/http/http_client.h"

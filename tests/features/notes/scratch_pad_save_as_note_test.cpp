@@ -2,7 +2,7 @@
 // the pad emptied after it, the confirmation for 3 s, and a failure that keeps the text and retries
 // under the first attempt's identifier.
 
-#include "features/notes/data/note_repository.h"
+#include "features/notes/public/note_repository.h"
 #include "features/notes/scratch_pad/scratch_pad_save_as_note.h"
 #include "core/store/entity_cache.h"
 #include "platform/http/fake_transport.h"

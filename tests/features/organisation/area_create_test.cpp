@@ -3,11 +3,11 @@
 
 #include "core/api/handlers/offline_queue_interceptor.h"
 #include "features/organisation/areas/area_mutations.h"
-#include "features/organisation/areas/area_tree.h"
-#include "features/tasks/auxiliary/auxiliary_seams.h"
+#include "features/organisation/public/area_tree.h"
+#include "core/items/lookups/item_lookup_seams.h"
 #include "tests/features/organisation/organisation_service_fixture.h"
 #include "ui/toast/toast_controller.h"
-#include "features/organisation/areas/organisation_data.h"
+#include "core/items/organisation/organisation_data.h"
 
 namespace quellory::testing {
 namespace {

@@ -2,13 +2,13 @@
 // ways a deletion goes, the service refusing it, and a new project in the area.
 
 #include "features/organisation/areas/area_menu.h"
-#include "features/organisation/areas/area_tree.h"
-#include "features/organisation/favorites/favorites_notifier.h"
-#include "features/organisation/projects/project_mutations.h"
-#include "features/tasks/auxiliary/auxiliary_seams.h"
+#include "features/organisation/public/area_tree.h"
+#include "features/organisation/public/favorites_notifier.h"
+#include "features/organisation/public/project_mutations.h"
+#include "core/items/lookups/item_lookup_seams.h"
 #include "tests/features/organisation/organisation_service_fixture.h"
 #include "ui/toast/toast_controller.h"
-#include "features/organisation/areas/organisation_data.h"
+#include "core/items/organisation/organisation_data.h"
 
 namespace quellory::testing {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "features/organisation/editor/area_project_editor.h"
 #include "ui/appearance/item_colors.h"
-#include "features/organisation/editor/area_project_editor_surface.h"
+#include "features/organisation/public/area_project_editor_surface.h"
 #include "platform/ui/overlay_stack.h"
 #include "tests/support/run_task.h"
 #include "ui/surfaces/surfaces.h"

@@ -3,11 +3,11 @@
 
 #include "core/api/handlers/offline_queue_interceptor.h"
 #include "features/organisation/areas/area_mutations.h"
-#include "features/organisation/areas/destination_lookups.h"
-#include "features/organisation/reorder/optimistic_reorder.h"
-#include "features/tasks/auxiliary/auxiliary_seams.h"
+#include "features/organisation/public/destination_lookups.h"
+#include "features/organisation/public/optimistic_reorder.h"
+#include "core/items/lookups/item_lookup_seams.h"
 #include "tests/features/organisation/organisation_service_fixture.h"
-#include "features/organisation/areas/organisation_data.h"
+#include "core/items/organisation/organisation_data.h"
 #include "features/organisation/integration/organisation_refresh.h"
 
 namespace quellory::testing {

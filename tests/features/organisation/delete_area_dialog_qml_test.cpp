@@ -8,7 +8,7 @@
 #include "ui/surfaces/surfaces.h"
 #include "ui/theme/material_icons.h"
 #include "ui/theme/theme.h"
-#include "features/organisation/areas/organisation_data.h"
+#include "core/items/organisation/organisation_data.h"
 
 #include <QColor>
 #include <QDir>

@@ -3,7 +3,7 @@
 #include "features/organisation/project_page/drag_pointer_follower.h"
 
 #include "core/model/organisation.h"
-#include "features/tasks/dragdrop/drop_coordinator.h"
+#include "features/tasks/public/drop_coordinator.h"
 #include "platform/async/scheduler.h"
 
 #include <QGuiApplication>

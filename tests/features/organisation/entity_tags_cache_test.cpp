@@ -1,5 +1,5 @@
-#include "features/organisation/tags/entity_tags_cache.h"
-#include "features/organisation/tags/tag_collections.h"
+#include "features/organisation/public/entity_tags_cache.h"
+#include "features/organisation/public/tag_collections.h"
 
 #include "core/api/api_providers.h"
 #include "core/store/collections/collection_providers.h"

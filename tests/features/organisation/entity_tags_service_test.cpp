@@ -1,4 +1,4 @@
-#include "features/organisation/tags/entity_tags_cache.h"
+#include "features/organisation/public/entity_tags_cache.h"
 #include "tests/features/organisation/organisation_service_fixture.h"
 
 namespace quellory {

@@ -2,7 +2,7 @@
 // state by the favourites' state, and the row actions that only reach the window.
 
 #include "core/types/entity_kind.h"
-#include "features/organisation/favorites/favorites_notifier.h"
+#include "features/organisation/public/favorites_notifier.h"
 #include "features/organisation/favorites/screen/favorites_screen_model.h"
 #include "platform/async/scheduler.h"
 #include "platform/async/shared_future.h"

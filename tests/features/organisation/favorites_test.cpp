@@ -1,7 +1,7 @@
 // Favourites against the stand-in service: the repository's requests and the notifier's optimistic
 // changes, failures and reloads.
 
-#include "features/organisation/favorites/favorites_notifier.h"
+#include "features/organisation/public/favorites_notifier.h"
 #include "features/organisation/integration/organisation_refresh.h"
 #include "tests/features/organisation/organisation_service_fixture.h"
 

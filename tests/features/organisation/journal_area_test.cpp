@@ -1,4 +1,4 @@
-#include "features/organisation/areas/organisation_data.h"
+#include "core/items/organisation/organisation_data.h"
 
 #include "platform/providers/provider_container.h"
 

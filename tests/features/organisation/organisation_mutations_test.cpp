@@ -3,12 +3,12 @@
 
 #include "core/store/entity_cache.h"
 #include "features/organisation/areas/area_mutations.h"
-#include "features/organisation/areas/area_tree.h"
-#include "features/organisation/favorites/favorites_notifier.h"
-#include "features/organisation/projects/project_lists.h"
-#include "features/organisation/projects/project_mutations.h"
-#include "features/organisation/projects/project_repository.h"
-#include "features/organisation/sections/sections.h"
+#include "features/organisation/public/area_tree.h"
+#include "features/organisation/public/favorites_notifier.h"
+#include "features/organisation/public/project_lists.h"
+#include "features/organisation/public/project_mutations.h"
+#include "features/organisation/public/project_repository.h"
+#include "features/organisation/public/sections.h"
 #include "tests/features/organisation/organisation_service_fixture.h"
 #include "ui/toast/toast_controller.h"
 

@@ -5,9 +5,9 @@
 #include "core/sync/outbox/offline_queue_service.h"
 #include "core/sync/replay/queue_replay_outbox.h"
 #include "features/organisation/areas/area_mutations.h"
-#include "features/organisation/areas/area_tree.h"
-#include "features/organisation/projects/project_mutations.h"
-#include "features/organisation/sections/sections.h"
+#include "features/organisation/public/area_tree.h"
+#include "features/organisation/public/project_mutations.h"
+#include "features/organisation/public/sections.h"
 #include "tests/features/organisation/organisation_service_fixture.h"
 
 namespace quellory::testing {

@@ -1,9 +1,9 @@
 // The project page's rules: the route frame's content, the empty state, the colour bar, the section
 // deletion texts, the grouping of tasks by section and the tab a scope shows.
 
-#include "features/organisation/pages/page_scopes.h"
+#include "features/organisation/public/page_scopes.h"
 #include "features/organisation/project_page/project_page_rules.h"
-#include "features/tasks/row/task_row_view.h"
+#include "features/tasks/public/task_row_view.h"
 
 #include <gtest/gtest.h>
 

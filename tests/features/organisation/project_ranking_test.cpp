@@ -1,7 +1,7 @@
 // The project ranking: reading the service's reply, the request's failures, the picker's 300 ms
 // wait in virtual time, and the stand-in service's ranking over HTTP.
 
-#include "features/organisation/ranking/project_ranking.h"
+#include "features/organisation/public/project_ranking.h"
 #include "platform/http/fake_transport.h"
 #include "tests/features/organisation/organisation_service_fixture.h"
 

@@ -1,13 +1,13 @@
 // A project row of the sidebar tree against the stand-in service: its menu (favourite, edit or
 // archive, delete), "Add sub-project", and dropping a project or sub-project on a slot of its list.
 
-#include "features/organisation/areas/area_tree.h"
-#include "features/organisation/favorites/favorites_notifier.h"
-#include "features/organisation/projects/project_menu.h"
-#include "features/organisation/projects/project_mutations.h"
+#include "features/organisation/public/area_tree.h"
+#include "features/organisation/public/favorites_notifier.h"
+#include "features/organisation/public/project_menu.h"
+#include "features/organisation/public/project_mutations.h"
 #include "core/store/collections/collection_providers.h"
-#include "features/organisation/areas/organisation_data.h"
-#include "features/tasks/completed/completed_tasks.h"
+#include "core/items/organisation/organisation_data.h"
+#include "features/tasks/public/completed_tasks.h"
 #include "tests/features/organisation/organisation_service_fixture.h"
 #include "ui/toast/toast_controller.h"
 

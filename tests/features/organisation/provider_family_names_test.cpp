@@ -1,8 +1,9 @@
-#include "features/organisation/favorites/favorites_notifier.h"
-#include "features/tasks/actions/task_action_seams.h"
-#include "features/tasks/auxiliary/auxiliary_providers.h"
-#include "features/tasks/detail/task_detail_providers.h"
-#include "features/tasks/lists/task_list_providers.h"
+#include "features/organisation/public/favorites_notifier.h"
+#include "ui/actions/task_action_seams.h"
+#include "features/organisation/public/entity_tags_cache.h"
+#include "core/items/lookups/item_lookups.h"
+#include "features/tasks/public/task_detail_providers.h"
+#include "core/items/lists/task_list_providers.h"
 
 #include <gtest/gtest.h>
 

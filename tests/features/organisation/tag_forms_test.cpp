@@ -3,7 +3,7 @@
 
 #include "features/organisation/tags/screen/merge_tag_form.h"
 #include "features/organisation/tags/screen/tag_editor_form.h"
-#include "features/organisation/tags/tag_collections.h"
+#include "features/organisation/public/tag_collections.h"
 #include "tests/features/organisation/organisation_service_fixture.h"
 #include "ui/toast/toast_controller.h"
 

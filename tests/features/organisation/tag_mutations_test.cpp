@@ -2,13 +2,13 @@
 // the entity-tag index show at once, and what they show once the service has answered.
 
 #include "core/sync/outbox/offline_queue_service.h"
-#include "features/organisation/tags/entity_tags_cache.h"
+#include "features/organisation/public/entity_tags_cache.h"
 #include "features/organisation/tags/screen/merge_tag_form.h"
-#include "features/organisation/tags/tag_collections.h"
-#include "features/organisation/tags/tag_mutations.h"
-#include "features/organisation/tags/tag_names.h"
+#include "features/organisation/public/tag_collections.h"
+#include "features/organisation/public/tag_mutations.h"
+#include "features/organisation/public/tag_names.h"
 #include "features/organisation/tags/tag_repository.h"
-#include "features/tasks/mutations/task_mutations.h"
+#include "features/tasks/public/task_mutations.h"
 #include "tests/features/organisation/organisation_service_fixture.h"
 #include "ui/toast/toast_controller.h"
 

@@ -1,7 +1,7 @@
 // The rules of the tags pages: search and sort, the page's sections, the merge and create texts, the
 // editor's swatches and a tag page's sections.
 
-#include "features/organisation/tags/screen/tags_page_rules.h"
+#include "features/organisation/public/tags_page_rules.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // calls, the list fetched again after a change, and the refusals that leave the list alone.
 
 #include "features/people/aliases/alias_editor_model.h"
-#include "features/people/aliases/alias_repository.h"
+#include "features/people/public/alias_repository.h"
 #include "tests/features/organisation/organisation_service_fixture.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // the organisation hierarchy's parent rule.
 
 #include "core/model/record_json.h"
-#include "features/people/people_lists.h"
-#include "features/people/people_records.h"
+#include "features/people/public/people_lists.h"
+#include "features/people/public/people_records.h"
 #include "platform/json/json.h"
 
 #include <gtest/gtest.h>

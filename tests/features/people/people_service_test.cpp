@@ -1,10 +1,10 @@
 // The organisation and person repositories and mutations against the stand-in service over loopback
 // HTTP: the cached collections, write-through, version checks, offline writes and refusals.
 
-#include "features/people/people_lists.h"
-#include "features/people/people_mutations.h"
+#include "features/people/public/people_lists.h"
+#include "features/people/public/people_mutations.h"
 #include "features/people/people_repository.h"
-#include "features/tasks/detail/detail_seams.h"
+#include "features/tasks/public/detail_seams.h"
 #include "tests/features/organisation/organisation_service_fixture.h"
 #include "platform/log/log.h"
 

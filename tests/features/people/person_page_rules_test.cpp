@@ -1,7 +1,7 @@
 // The person page's e-mail rows and the update it builds from its fields: which addresses travel,
 // which rows may be copied or removed, and when "Add another email" is offered.
 
-#include "features/people/people_records.h"
+#include "features/people/public/people_records.h"
 #include "features/people/screen/person_detail_model.h"
 #include "features/people/screen/person_email_rows.h"
 

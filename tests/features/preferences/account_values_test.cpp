@@ -1,4 +1,4 @@
-#include "features/preferences/account_values.h"
+#include "features/preferences/public/account_values.h"
 #include "tests/features/preferences/preferences_fixture.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "features/preferences/bool_preference.h"
+#include "features/preferences/public/bool_preference.h"
 #include "tests/features/preferences/preferences_fixture.h"
 #include "ui/toast/toast_controller.h"
 

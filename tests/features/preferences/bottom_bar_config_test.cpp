@@ -1,6 +1,6 @@
-#include "features/preferences/bool_preference.h"
-#include "features/preferences/bottom_bar_config.h"
-#include "features/preferences/quick_add_attributes.h"
+#include "features/preferences/public/bool_preference.h"
+#include "features/preferences/public/bottom_bar_config.h"
+#include "features/preferences/public/quick_add_attributes.h"
 #include "tests/features/preferences/preferences_fixture.h"
 #include "ui/toast/toast_controller.h"
 

@@ -1,5 +1,5 @@
 #include "core/session/auth/auth_state_notifier.h"
-#include "features/tasks/listprefs/list_preferences.h"
+#include "features/tasks/public/list_preferences.h"
 #include "tests/features/preferences/preferences_fixture.h"
 #include "ui/toast/toast_controller.h"
 

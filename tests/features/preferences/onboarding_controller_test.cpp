@@ -1,5 +1,5 @@
-#include "features/preferences/onboarding_controller.h"
-#include "features/preferences/starter_checklist.h"
+#include "features/preferences/public/onboarding_controller.h"
+#include "features/preferences/public/starter_checklist.h"
 #include "tests/features/preferences/preferences_fixture.h"
 
 #include <gtest/gtest.h>

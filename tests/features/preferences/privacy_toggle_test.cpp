@@ -1,4 +1,4 @@
-#include "features/preferences/privacy_toggle.h"
+#include "features/preferences/public/privacy_toggle.h"
 #include "tests/features/preferences/preferences_fixture.h"
 #include "ui/toast/toast_controller.h"
 

@@ -1,5 +1,5 @@
 #include "features/preferences/service_notice.h"
-#include "features/tasks/auxiliary/auxiliary_seams.h"
+#include "core/items/lookups/item_lookup_seams.h"
 #include "tests/features/preferences/preferences_fixture.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // (dbus-run-session, see CMakeLists.txt); without a session bus these tests skip.
 
 #include "features/reminders/freedesktop_notification_facility.h"
-#include "features/reminders/notification_service.h"
+#include "features/reminders/public/notification_service.h"
 #include "tests/features/reminders/fake_notification_server.h"
 #include "tests/support/run_task.h"
 #include "tests/support/wait_until.h"

@@ -1,4 +1,4 @@
-#include "features/reminders/notification_service.h"
+#include "features/reminders/public/notification_service.h"
 #include "platform/log/log.h"
 #include "tests/features/reminders/reminder_fakes.h"
 #include "tests/support/run_task.h"

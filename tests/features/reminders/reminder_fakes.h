@@ -4,7 +4,7 @@
 
 #include "core/model/tasks_notes.h"
 #include "features/reminders/notification_facility.h"
-#include "features/reminders/notification_service.h"
+#include "features/reminders/public/notification_service.h"
 #include "features/reminders/reminder_backend.h"
 #include "tests/support/run_task.h"
 

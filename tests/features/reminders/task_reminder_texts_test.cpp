@@ -1,7 +1,7 @@
 #include "core/time/date_labels.h"
 #include "core/time/timezone_service.h"
 #include "features/reminders/reminder_coordinator.h"
-#include "features/tasks/mutations/task_reminders.h"
+#include "features/tasks/public/task_reminders.h"
 #include "tests/features/reminders/reminder_fakes.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The changelog cut to its releases, and the notes of an update as one Markdown text.
 
-#include "features/settings/changelog/changelog.h"
+#include "features/settings/public/changelog.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Where meeting notes are filed: the stored key's text form both ways, the choices over the area
 // tree, and a stored destination that is gone resolving to the Inbox.
-#include "features/settings/home/meeting_note_location.h"
+#include "features/settings/public/meeting_note_location.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The notification settings' rows: the chip toggles, rows that are off ignore taps, a fifth deadline
 // day is refused with a warning, and the permission notice with its "Enable".
-#include "features/preferences/account_values.h"
-#include "features/preferences/bool_preference.h"
+#include "features/preferences/public/account_values.h"
+#include "features/preferences/public/bool_preference.h"
 #include "features/settings/home/notification_settings_model.h"
-#include "features/tasks/mutations/task_reminders.h"
+#include "features/tasks/public/task_reminders.h"
 #include "platform/async/shared_future.h"
 #include "tests/features/preferences/preferences_fixture.h"
 #include "ui/surfaces/surfaces.h"

@@ -3,7 +3,7 @@
 #include "features/settings/home/assistant_consent.h"
 #include "features/settings/home/settings_home_model.h"
 #include "features/settings/home/sidebar_settings_model.h"
-#include "features/sidebar/sidebar_config.h"
+#include "features/sidebar/public/sidebar_config.h"
 
 #include "core/model/statistics_account.h"
 #include "core/session/auth/auth_state.h"

@@ -3,7 +3,7 @@
 #include "features/settings/home/title_parsing_settings_model.h"
 
 #include "core/time/date_labels.h"
-#include "features/tasks/parsing/title_parsing_providers.h"
+#include "features/tasks/public/title_parsing_providers.h"
 #include "features/tasks/parsing/title_parsing_settings.h"
 #include "tests/features/settings/memory_title_parsing_store.h"
 #include "platform/async/scheduler.h"

@@ -2,7 +2,7 @@
 // day-first default and its subtitle, the switches' writes, the week-end choices and their guard.
 #include "features/settings/home/title_parsing_settings_model.h"
 
-#include "features/tasks/parsing/title_parsing_providers.h"
+#include "features/tasks/public/title_parsing_providers.h"
 #include "features/tasks/parsing/title_parsing_settings.h"
 #include "tests/features/settings/memory_title_parsing_store.h"
 #include "platform/async/scheduler.h"

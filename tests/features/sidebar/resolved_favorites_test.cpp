@@ -2,12 +2,12 @@
 // found, and the provider following its sources.
 
 #include "core/store/collections/collection_providers.h"
-#include "features/organisation/favorites/favorites_notifier.h"
-#include "features/sidebar/resolved_favorites.h"
-#include "features/tasks/auxiliary/pinned_filters_notifier.h"
+#include "features/organisation/public/favorites_notifier.h"
+#include "features/sidebar/public/resolved_favorites.h"
+#include "features/tasks/public/pinned_filters_notifier.h"
 #include "platform/async/scheduler.h"
-#include "features/organisation/areas/organisation_data.h"
-#include "features/filters/filter_repository.h"
+#include "core/items/organisation/organisation_data.h"
+#include "features/filters/public/filter_repository.h"
 
 #include <gtest/gtest.h>
 

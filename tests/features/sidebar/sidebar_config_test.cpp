@@ -2,7 +2,7 @@
 // service reconciliation and roll-back.
 
 #include "core/session/local_preferences.h"
-#include "features/sidebar/sidebar_config_notifier.h"
+#include "features/sidebar/public/sidebar_config_notifier.h"
 #include "platform/async/scheduler.h"
 #include "platform/log/log.h"
 #include "tests/support/run_task.h"

@@ -1,9 +1,9 @@
 // The level-up and achievement toasts in virtual time: each award waits 1.5 s at the head of the
 // queue, shows only while no other toast is visible, and "Rise" off empties the queue.
 
-#include "features/preferences/bool_preference.h"
+#include "features/preferences/public/bool_preference.h"
 #include "features/statistics/toasts/gamification_toast_presenter.h"
-#include "features/tasks/completion/gamification_notices.h"
+#include "features/tasks/public/gamification_notices.h"
 #include "tests/features/preferences/preferences_fixture.h"
 #include "ui/toast/toast_controller.h"
 

@@ -5,7 +5,7 @@
 #include "core/model/record_json.h"
 #include "features/statistics/data/analytics_repository.h"
 #include "features/statistics/data/statistics_providers.h"
-#include "features/tasks/repository/task_repository.h"
+#include "features/tasks/public/task_repository.h"
 #include "platform/json/json.h"
 #include "tests/features/organisation/organisation_service_fixture.h"
 

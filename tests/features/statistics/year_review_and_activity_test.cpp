@@ -1,7 +1,7 @@
 // The year in review's years, grid and cards, and the profile's "Your activity" card: its values,
 // placeholders and inline error.
 
-#include "features/knowledge/knowledge_providers.h"
+#include "features/knowledge/public/knowledge_providers.h"
 #include "features/statistics/data/statistics_providers.h"
 #include "features/statistics/screen/activity_card_model.h"
 #include "features/statistics/screen/year_in_review_model.h"

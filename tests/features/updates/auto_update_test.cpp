@@ -1,7 +1,7 @@
-#include "features/preferences/auto_update.h"
+#include "features/preferences/public/auto_update.h"
 
 #include "core/session/preference_store.h"
-#include "features/preferences/preference_scope.h"
+#include "features/preferences/public/preference_scope.h"
 #include "platform/log/log.h"
 #include "platform/providers/provider_container.h"
 #include "tests/support/run_task.h"

@@ -1,8 +1,8 @@
-#include "features/updates/update_controller.h"
+#include "features/updates/public/update_controller.h"
 
 #include "core/session/preference_store.h"
-#include "features/preferences/auto_update.h"
-#include "features/preferences/preference_scope.h"
+#include "features/preferences/public/auto_update.h"
+#include "features/preferences/public/preference_scope.h"
 #include "features/updates/update_banner.h"
 #include "platform/async/detach.h"
 #include "platform/log/log.h"

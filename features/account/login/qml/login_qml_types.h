@@ -4,7 +4,7 @@
 // bind to their properties with checked names.
 
 #include "features/account/login/app_logo_model.h"
-#include "features/account/login/apple_account_row.h"
+#include "features/account/public/apple_account_row.h"
 #include "features/account/login/email_step_dialog_model.h"
 #include "features/account/login/login_screen_model.h"
 #include "features/account/login/provider_section_model.h"

@@ -8,7 +8,7 @@
 #include "features/account/profile/password_dialog_form.h"
 #include "features/account/profile/profile_screen_model.h"
 #include "features/account/profile/sessions_screen_model.h"
-#include "features/account/profile/verification_resender.h"
+#include "features/account/public/verification_resender.h"
 
 #include <QObject>
 #include <QtQml/qqml.h>

@@ -2,7 +2,7 @@
 
 // Makes the action permissions page's model known to QML by type.
 
-#include "features/chat/permissions/action_permissions_page_model.h"
+#include "features/chat/public/action_permissions_page_model.h"
 
 #include <QObject>
 #include <QtQml/qqml.h>

@@ -2,13 +2,13 @@
 
 // Makes the editor's own block types, built in the blocks library, known to QML by type.
 
-#include "features/editor/blocks/callout_block.h"
-#include "features/editor/blocks/card_icon_color_sheet.h"
-#include "features/editor/blocks/code_block.h"
-#include "features/editor/blocks/editor_block_binding.h"
+#include "features/editor/public/callout_block.h"
+#include "features/editor/public/card_icon_color_sheet.h"
+#include "features/editor/public/code_block.h"
+#include "features/editor/public/editor_block_binding.h"
 #include "features/editor/blocks/image_block.h"
 #include "features/editor/blocks/inline_field_editor.h"
-#include "features/editor/blocks/item_card_block.h"
+#include "features/editor/public/item_card_block.h"
 #include "features/editor/blocks/table_block.h"
 #include "features/editor/blocks/toc_block.h"
 

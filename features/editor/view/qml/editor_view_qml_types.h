@@ -4,10 +4,10 @@
 // libraries, known to QML by type.
 
 #include "core/input/editor_scrollbar_thumb_recognizer.h"
-#include "features/editor/mentions/mention_menu.h"
-#include "features/editor/view/editor_finder.h"
+#include "features/editor/public/mention_menu.h"
+#include "features/editor/public/editor_finder.h"
 #include "features/editor/view/editor_scrollbar.h"
-#include "features/editor/view/unified_editor_model.h"
+#include "features/editor/public/unified_editor_model.h"
 
 #include <QObject>
 #include <QtQml/qqml.h>

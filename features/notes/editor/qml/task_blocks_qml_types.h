@@ -2,7 +2,7 @@
 
 // Makes the task cards of an editor, built in the notes library, known to QML by type.
 
-#include "features/notes/editor/embedded_task_card.h"
+#include "features/notes/public/embedded_task_card.h"
 
 #include <QObject>
 #include <QtQml/qqml.h>

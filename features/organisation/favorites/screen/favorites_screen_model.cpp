@@ -1,7 +1,7 @@
 #include "features/organisation/favorites/screen/favorites_screen_model.h"
 
 #include "core/types/entity_kind.h"
-#include "features/organisation/favorites/favorites_notifier.h"
+#include "features/organisation/public/favorites_notifier.h"
 #include "platform/async/detach.h"
 #include "ui/errors/error_toast.h"
 #include "ui/toast/failure_toast.h"

@@ -5,7 +5,7 @@
 // row's menu, each removal undoable.
 
 #include "features/organisation/favorites/favorite_repository.h"
-#include "features/sidebar/resolved_favorites.h"
+#include "features/sidebar/public/resolved_favorites.h"
 #include "platform/ui/keyed_list_model.h"
 #include "ui/errors/error_state_view_model.h"
 #include "ui/surfaces/surfaces.h"

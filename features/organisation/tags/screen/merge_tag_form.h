@@ -4,7 +4,7 @@
 // list's order, the chosen target and the merge running.
 
 #include "core/model/organisation.h"
-#include "features/organisation/tags/screen/tags_page_rules.h"
+#include "features/organisation/public/tags_page_rules.h"
 #include "platform/providers/providers.h"
 
 #include <QCoro/QCoroTask>

@@ -1,8 +1,8 @@
 #include "features/organisation/tags/screen/tag_editor_form.h"
 
-#include "features/organisation/tags/tag_collections.h"
-#include "features/organisation/tags/tag_mutations.h"
-#include "features/organisation/tags/tag_names.h"
+#include "features/organisation/public/tag_collections.h"
+#include "features/organisation/public/tag_mutations.h"
+#include "features/organisation/public/tag_names.h"
 #include "platform/async/detach.h"
 #include "ui/toast/failure_toast.h"
 #include "ui/toast/toast_controller.h"

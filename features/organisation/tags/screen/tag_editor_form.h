@@ -5,7 +5,7 @@
 // edits the tag through the tag mutations.
 
 #include "core/model/organisation.h"
-#include "features/organisation/tags/screen/tags_page_rules.h"
+#include "features/organisation/public/tags_page_rules.h"
 #include "platform/providers/providers.h"
 
 #include <QCoro/QCoroTask>

@@ -2,8 +2,8 @@
 
 #include "core/api/error_presentation.h"
 #include "core/types/entity_kind.h"
-#include "features/organisation/tags/screen/tags_page_rules.h"
-#include "features/organisation/tags/tag_collections.h"
+#include "features/organisation/public/tags_page_rules.h"
+#include "features/organisation/public/tag_collections.h"
 #include "features/organisation/tags/tag_repository.h"
 
 #include <QColor>

@@ -1,6 +1,6 @@
 #include "features/organisation/tags/screen/tag_sort.h"
 
-#include "features/tasks/listprefs/list_preferences.h"
+#include "features/tasks/public/list_preferences.h"
 
 namespace quellory {
 

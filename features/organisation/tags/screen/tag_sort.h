@@ -3,7 +3,7 @@
 // The order of the tags page, one for the whole application, kept in the list preferences under
 // "tags_sort" so that it follows the user to other devices.
 
-#include "features/organisation/tags/screen/tags_page_rules.h"
+#include "features/organisation/public/tags_page_rules.h"
 #include "platform/providers/providers.h"
 
 #include <QCoro/QCoroTask>

@@ -1,7 +1,7 @@
-#include "features/organisation/tags/screen/tags_page_rules.h"
+#include "features/organisation/public/tags_page_rules.h"
 
 #include "core/types/count_format.h"
-#include "features/organisation/tags/tag_names.h"
+#include "features/organisation/public/tag_names.h"
 #include "ui/appearance/item_colors.h"
 
 #include <QColor>

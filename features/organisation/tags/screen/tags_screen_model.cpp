@@ -1,9 +1,9 @@
 #include "features/organisation/tags/screen/tags_screen_model.h"
 
 #include "features/organisation/tags/screen/tag_sort.h"
-#include "features/organisation/tags/tag_collections.h"
+#include "features/organisation/public/tag_collections.h"
 #include "features/organisation/tags/tag_menu.h"
-#include "features/organisation/tags/tag_mutations.h"
+#include "features/organisation/public/tag_mutations.h"
 #include "platform/async/detach.h"
 #include "platform/ui/keyed_list_model.h"
 #include "ui/toast/failure_toast.h"

@@ -3,7 +3,7 @@
 // The page of "/tags": every tag, searched by name, sorted four ways, the unused ones apart, dragged
 // into a custom order, created, and each one's actions (rename and recolour, merge, delete).
 
-#include "features/organisation/tags/screen/tags_page_rules.h"
+#include "features/organisation/public/tags_page_rules.h"
 #include "platform/providers/providers.h"
 #include "ui/surfaces/surfaces.h"
 

@@ -2,7 +2,7 @@
 
 // Makes the settings home's model known to QML by type.
 
-#include "features/settings/home/meeting_note_location.h"
+#include "features/settings/public/meeting_note_location.h"
 #include "features/settings/home/notification_settings_model.h"
 #include "features/settings/home/settings_home_model.h"
 #include "features/settings/home/sidebar_settings_model.h"

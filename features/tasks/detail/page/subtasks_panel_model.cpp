@@ -1,10 +1,10 @@
 #include "features/tasks/detail/page/subtasks_panel_model.h"
 
-#include "features/preferences/starter_checklist.h"
-#include "features/tasks/bulk/task_organizer.h"
-#include "features/tasks/detail/task_detail_providers.h"
-#include "features/tasks/today/task_row_actions.h"
-#include "features/tasks/today/task_row_host.h"
+#include "features/preferences/public/starter_checklist.h"
+#include "features/tasks/public/task_detail_providers.h"
+#include "features/tasks/public/task_organizer.h"
+#include "features/tasks/public/task_row_actions.h"
+#include "features/tasks/public/task_row_host.h"
 #include "platform/async/detach.h"
 #include "ui/toast/toast_controller.h"
 

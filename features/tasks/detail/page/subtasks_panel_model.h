@@ -4,7 +4,7 @@
 // task rows, the inline "Add subtask" field that creates one subtask after another, and the completed
 // subtasks folded behind "Show N completed". The bar pulses when the last open subtask is done.
 
-#include "features/organisation/integration/starter_checklist_items.h"
+#include "features/organisation/public/starter_checklist_items.h"
 #include "platform/providers/providers.h"
 
 #include <QObject>

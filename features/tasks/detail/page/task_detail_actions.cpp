@@ -1,9 +1,9 @@
-#include "features/tasks/detail/page/task_detail_actions.h"
+#include "features/tasks/public/task_detail_actions.h"
 
 #include "core/api/api_error.h"
 #include "core/api/error_presentation.h"
-#include "features/tasks/detail/task_detail_providers.h"
-#include "features/tasks/today/task_row_actions.h"
+#include "features/tasks/public/task_detail_providers.h"
+#include "features/tasks/public/task_row_actions.h"
 #include "ui/toast/toast_controller.h"
 
 namespace quellory {

@@ -6,8 +6,8 @@
 // rule is decided here; the QML view only lays it out.
 
 #include "core/model/tasks_notes.h"
-#include "features/organisation/integration/starter_checklist_items.h"
-#include "features/tasks/actions/task_action_context.h"
+#include "features/organisation/public/starter_checklist_items.h"
+#include "features/tasks/public/task_action_context.h"
 #include "platform/providers/providers.h"
 
 #include <QDateTime>

@@ -3,10 +3,10 @@
 #include "core/time/calendar_dates.h"
 #include "core/time/date_labels.h"
 #include "core/time/timezone_service.h"
-#include "features/tasks/actions/attribute_actions.h"
+#include "features/tasks/public/attribute_actions.h"
 #include "features/tasks/domain/recurrence_rule.h"
-#include "features/tasks/lists/task_days.h"
-#include "features/tasks/pickers/picker_rows.h"
+#include "core/items/lists/task_days.h"
+#include "features/tasks/public/picker_rows.h"
 #include "ui/theme/color_text.h"
 
 #include <QStringList>

@@ -3,9 +3,9 @@
 // Makes the task pickers' models, built in the pickers library, known to QML by type so the views
 // bind to their properties with checked names.
 
-#include "features/tasks/pickers/inline_trigger_controller.h"
+#include "features/tasks/public/inline_trigger_controller.h"
 #include "features/tasks/pickers/location_picker_model.h"
-#include "features/tasks/pickers/mention_search.h"
+#include "features/tasks/public/mention_search.h"
 #include "features/tasks/pickers/tag_picker_model.h"
 #include "features/tasks/pickers/trigger_popup_model.h"
 

@@ -2,7 +2,7 @@
 
 // Makes the composer's state, built in the quick-add library, known to QML by type.
 
-#include "features/tasks/quick_add/floating_add_task.h"
+#include "features/tasks/public/floating_add_task.h"
 #include "features/tasks/quick_add/quick_add_composer_state.h"
 
 #include <QObject>

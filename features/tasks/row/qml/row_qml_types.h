@@ -4,8 +4,8 @@
 // their properties with checked names.
 
 #include "features/tasks/row/completion_controls.h"
-#include "features/tasks/row/swipe_tracker.h"
-#include "features/tasks/row/task_row_controller.h"
+#include "features/tasks/public/swipe_tracker.h"
+#include "features/tasks/public/task_row_controller.h"
 
 #include <QObject>
 #include <QtQml/qqml.h>

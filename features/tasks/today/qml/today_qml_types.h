@@ -3,11 +3,11 @@
 // Makes the Today screen's model, built in the today library, known to QML by type.
 
 #include "features/tasks/bulk/move_to_picker.h"
-#include "features/tasks/bulk/multi_select.h"
-#include "features/tasks/dragdrop/task_list_drag.h"
-#include "features/tasks/lists/find_in_list.h"
+#include "features/tasks/public/multi_select.h"
+#include "features/tasks/public/task_list_drag.h"
+#include "core/items/lists/find_in_list.h"
 #include "features/tasks/today/move_to_today.h"
-#include "features/tasks/today/today_screen_model.h"
+#include "features/tasks/public/today_screen_model.h"
 
 #include <QObject>
 #include <QtQml/qqml.h>

@@ -26,7 +26,7 @@
 
 #include "core/api/api_error.h"
 #include "core/api/error_presentation.h"
-#include "features/attachments/pending_uploads.h"
+#include "features/attachments/public/pending_uploads.h"
 
 #include "platform/async/detach.h"
 #include "platform/sqlite/connection.h"

@@ -5,8 +5,8 @@
 // a write the window reported failed is accepted either way.
 #include "tests/core/sync/faults/fault_run.h"
 
-#include "features/connections/link_mutations.h"
-#include "features/connections/link_repository.h"
+#include "features/connections/public/link_mutations.h"
+#include "features/connections/public/link_repository.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include "core/api/api_error.h"
 #include "core/sync/outbox/queued_change_text.h"
 #include "core/types/enum_table.h"
-#include "features/tasks/lists/task_days.h"
+#include "core/items/lists/task_days.h"
 
 #include <gtest/gtest.h>
 

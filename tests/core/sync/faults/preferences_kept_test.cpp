@@ -5,7 +5,7 @@
 // last value its window showed as saved or queued, or a later value it reported failed.
 #include "tests/core/sync/faults/fault_run.h"
 
-#include "features/preferences/server_preferences.h"
+#include "features/preferences/public/server_preferences.h"
 #include "tools/stand-in-service/preference_routes.h"
 
 #include <gtest/gtest.h>

@@ -11,7 +11,7 @@
 
 #include "core/store/collections/collection_providers.h"
 #include "features/notes/data/note_catch_up.h"
-#include "features/notes/data/note_mutations.h"
+#include "features/notes/public/note_mutations.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "features/account/auth/account_actions.h"
-#include "features/account/auth/account_auth_repository.h"
+#include "features/account/public/account_auth_repository.h"
 #include "features/account/auth/complete_sign_in.h"
 #include "features/account/auth/email_step.h"
 #include "features/account/auth/sign_in_device_key.h"
-#include "features/account/auth/sign_in_notices.h"
+#include "features/account/public/sign_in_notices.h"
 
 #include "core/api/api_error.h"
 #include "core/session/key_store.h"

@@ -1,4 +1,4 @@
-#include "features/account/auth/auth_validation.h"
+#include "features/account/public/auth_validation.h"
 
 #include <gtest/gtest.h>
 

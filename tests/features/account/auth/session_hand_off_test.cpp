@@ -1,7 +1,7 @@
 #include "features/account/auth/complete_sign_in.h"
 
 #include "features/account/auth/account_actions.h"
-#include "features/account/auth/account_auth_repository.h"
+#include "features/account/public/account_auth_repository.h"
 
 #include "core/session/auth/auth_state_core.h"
 #include "core/session/auth/sign_in_history.h"

@@ -1,7 +1,7 @@
 // The "Sign in with Apple" row of the account settings: which row each account shows, and what a tap
 // may do, from how Apple is offered, the account's ways in, its address and the link flow's state.
 
-#include "features/account/login/apple_account_row.h"
+#include "features/account/public/apple_account_row.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "features/account/web/app_link_dispatch.h"
-#include "features/account/web/deep_link_service.h"
+#include "features/account/public/deep_link_service.h"
 
 #include "tests/support/run_task.h"
 

@@ -2,11 +2,11 @@
 // service, and the toast for each answer.
 #include "core/api/api_error.h"
 #include "core/api/error_presentation.h"
-#include "features/account/auth/account_auth_repository.h"
+#include "features/account/public/account_auth_repository.h"
 #include "features/account/web/app_link.h"
 #include "features/account/web/browser_web_auth.h"
-#include "features/account/web/deep_link_service.h"
-#include "features/account/web/provider_sign_in_controllers.h"
+#include "features/account/public/deep_link_service.h"
+#include "features/account/public/provider_sign_in_controllers.h"
 #include "features/account/web/provider_sign_in_requests.h"
 
 #include "platform/http/http_client.h"

@@ -1,6 +1,6 @@
 // The process's link hub and the root views' link services: which service receives a link, the
 // one link held while none listens, the launch link acted on once, and what reaches the log.
-#include "features/account/web/deep_link_service.h"
+#include "features/account/public/deep_link_service.h"
 
 #include "platform/async/shared_future.h"
 #include "platform/log/log.h"

@@ -1,15 +1,15 @@
 // Google and Apple browser sign-in end to end over real HTTP against the stand-in service: the
 // service's page, the provider's redirect to the "quellory:" callback, and the completion.
 #include "core/api/api_error.h"
-#include "features/account/auth/account_auth_repository.h"
+#include "features/account/public/account_auth_repository.h"
 #include "features/account/auth/complete_sign_in.h"
 #include "features/account/auth/email_step.h"
-#include "features/account/auth/sign_in_notices.h"
+#include "features/account/public/sign_in_notices.h"
 #include "features/account/web/app_link.h"
 #include "features/account/web/app_link_dispatch.h"
 #include "features/account/web/browser_web_auth.h"
-#include "features/account/web/deep_link_service.h"
-#include "features/account/web/provider_sign_in_controllers.h"
+#include "features/account/public/deep_link_service.h"
+#include "features/account/public/provider_sign_in_controllers.h"
 #include "features/account/web/provider_sign_in_requests.h"
 
 #include "core/session/key_store.h"

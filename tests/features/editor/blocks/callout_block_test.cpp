@@ -1,7 +1,7 @@
 // The callout: which stored values make it typed, what its view shows, and the style picker's marks
 // and writes.
 
-#include "features/editor/blocks/callout_block.h"
+#include "features/editor/public/callout_block.h"
 
 #include "platform/editor/view/block_editor_view.h"
 #include "platform/json/json.h"

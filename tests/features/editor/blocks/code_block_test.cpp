@@ -1,6 +1,6 @@
 // The code block: its header, its label commit and the copy button's "Copied" time.
 
-#include "features/editor/blocks/code_block.h"
+#include "features/editor/public/code_block.h"
 
 #include "features/editor/blocks/inline_field_editor.h"
 #include "platform/editor/view/block_editor_view.h"

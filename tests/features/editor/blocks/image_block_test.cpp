@@ -1,7 +1,7 @@
 // The picture block: the current width's rule across rebuilds, the resize drag and what it writes,
 // and where an uploaded picture's block goes.
 
-#include "features/notes/editor/editor_image_upload.h"
+#include "features/notes/public/editor_image_upload.h"
 #include "features/editor/blocks/image_block.h"
 
 #include "core/model/organisation.h"

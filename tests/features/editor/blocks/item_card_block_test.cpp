@@ -1,9 +1,9 @@
 // The item card's writes: the label and example commits, the icon and colour sheet's taps, and the
 // card model that the editor's view reads, each write one transaction on the card's node.
 
-#include "features/editor/blocks/card_icon_color_sheet.h"
+#include "features/editor/public/card_icon_color_sheet.h"
 #include "features/editor/blocks/inline_field_editor.h"
-#include "features/editor/blocks/item_card_block.h"
+#include "features/editor/public/item_card_block.h"
 
 #include "platform/editor/view/block_editor_view.h"
 #include "platform/json/json.h"

@@ -2,9 +2,9 @@
 // data has the wrong kinds is never shown as a card nor changed by it.
 
 #include "features/editor/blocks/block_check.h"
-#include "features/editor/blocks/card_icon_color_sheet.h"
+#include "features/editor/public/card_icon_color_sheet.h"
 #include "features/editor/blocks/inline_field_editor.h"
-#include "features/editor/blocks/item_card_block.h"
+#include "features/editor/public/item_card_block.h"
 
 #include "platform/editor/view/block_editor_view.h"
 #include "platform/json/json.h"

@@ -2,10 +2,10 @@
 // first picture type on offer and hands it to the host; a type that never answers is given up.
 #include "tests/features/editor/clipboard/clipboard_test_support.h"
 
-#include "features/editor/clipboard/clipboard_image.h"
-#include "features/editor/clipboard/editor_clipboard_commands.h"
+#include "features/editor/public/clipboard_image.h"
+#include "features/editor/public/editor_clipboard_commands.h"
 #include "features/editor/clipboard/editor_paste.h"
-#include "features/editor/document/document_loading.h"
+#include "features/editor/public/document_loading.h"
 #include "platform/async/detach.h"
 #include "platform/async/scheduler.h"
 #include "platform/log/log.h"

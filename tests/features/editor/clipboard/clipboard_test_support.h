@@ -3,7 +3,7 @@
 // A document built from JSON blocks in an editor state, and a clipboard that keeps its item in
 // memory, for the copy and paste tests.
 
-#include "features/editor/clipboard/editor_clipboard.h"
+#include "features/editor/public/editor_clipboard.h"
 #include "platform/editor/editor_state.h"
 #include "platform/editor/node.h"
 

@@ -1,4 +1,4 @@
-#include "features/editor/conversions/links.h"
+#include "features/editor/public/links.h"
 
 #include "platform/editor/editor_state.h"
 #include "platform/editor/node.h"

@@ -1,4 +1,4 @@
-#include "features/editor/document/block_merge.h"
+#include "features/editor/public/block_merge.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The depth-first walk over a document's blocks: parents before children, depths counted from the
 // top level, a table listed without its cells.
 
-#include "features/editor/document/block_walk.h"
+#include "features/editor/public/block_walk.h"
 
 #include "platform/json/json.h"
 

@@ -1,6 +1,6 @@
-#include "features/editor/document/document_loading.h"
+#include "features/editor/public/document_loading.h"
 
-#include "features/editor/document/stored_document.h"
+#include "features/editor/public/stored_document.h"
 #include "platform/async/scheduler.h"
 #include "platform/log/log.h"
 #include "tests/features/editor/document/document_test_support.h"

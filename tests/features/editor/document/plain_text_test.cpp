@@ -1,4 +1,4 @@
-#include "features/editor/document/plain_text.h"
+#include "features/editor/public/plain_text.h"
 
 #include "core/model/tasks_notes.h"
 

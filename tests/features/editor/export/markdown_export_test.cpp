@@ -1,4 +1,4 @@
-#include "features/editor/export/markdown_export.h"
+#include "features/editor/public/markdown_export.h"
 
 #include "features/editor/document/mention_markup.h"
 

@@ -4,7 +4,7 @@
 // line) and notes written in the shapes real notes take (tests/data/markdown_round_trip/notes).
 
 #include "features/editor/document/mention_markup.h"
-#include "features/editor/export/markdown_export.h"
+#include "features/editor/public/markdown_export.h"
 #include "platform/editor/node.h"
 #include "platform/json/json.h"
 

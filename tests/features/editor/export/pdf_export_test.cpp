@@ -1,4 +1,4 @@
-#include "features/editor/export/pdf_export.h"
+#include "features/editor/public/pdf_export.h"
 
 #include "tests/features/editor/export/export_test_blocks.h"
 #include "tests/support/run_task.h"

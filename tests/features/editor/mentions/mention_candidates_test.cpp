@@ -1,7 +1,7 @@
 // Mention candidates: local scoring, merging with the service's answer, the note a wiki-link
 // names, and the label a mention shows after its item was renamed or deleted.
 
-#include "features/editor/mentions/mention_candidates.h"
+#include "features/editor/public/mention_candidates.h"
 
 #include <gtest/gtest.h>
 

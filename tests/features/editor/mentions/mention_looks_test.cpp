@@ -1,7 +1,7 @@
 // The chips' looks: a mention follows its item's name from the local list, is struck once the
 // service says the item is gone, asks the service once per item, and a tag shows its tag's name.
 
-#include "features/editor/mentions/mention_looks.h"
+#include "features/editor/public/mention_looks.h"
 
 #include "core/types/entity_kind.h"
 #include "ui/theme/app_palette.h"

@@ -2,7 +2,7 @@
 // when the service answers, and how the keys, the "Create note" row and late answers behave.
 
 #include "features/editor/document/mention_markup.h"
-#include "features/editor/mentions/mention_menu.h"
+#include "features/editor/public/mention_menu.h"
 
 #include <QCoreApplication>
 #include <QCoro/QCoroTask>

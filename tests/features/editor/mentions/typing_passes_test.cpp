@@ -2,7 +2,7 @@
 // what counts as markup, where the caret ends, and what holds a conversion back.
 
 #include "features/editor/document/mention_markup.h"
-#include "features/editor/mentions/typing_passes.h"
+#include "features/editor/public/typing_passes.h"
 
 #include <QCoreApplication>
 #include <QCoro/QCoroTask>

@@ -1,6 +1,6 @@
 // The note's find bar: the counter, stepping with wrap-around, the switches keeping the place, and
 // replacing one match or all of them, pattern groups included.
-#include "features/editor/view/editor_finder.h"
+#include "features/editor/public/editor_finder.h"
 
 #include "platform/editor/editor_state.h"
 #include "platform/editor/view/block_editor_view.h"

@@ -1,8 +1,8 @@
 // The one editor composition over a headless view: what each host's parts give the editor (the
 // "@" menu first among the keys, the typing passes, the chips' taps), whatever the variant.
 
-#include "features/editor/view/editor_finder.h"
-#include "features/editor/view/unified_editor_model.h"
+#include "features/editor/public/editor_finder.h"
+#include "features/editor/public/unified_editor_model.h"
 
 #include "platform/async/scheduler.h"
 #include "platform/editor/editor_state.h"

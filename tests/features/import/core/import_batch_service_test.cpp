@@ -4,7 +4,7 @@
 #include "features/import/core/import_api.h"
 #include "features/import/core/import_engine.h"
 #include "features/import/core/import_plan.h"
-#include "features/organisation/projects/project_repository.h"
+#include "features/organisation/public/project_repository.h"
 #include "tests/features/import/core/import_test_doubles.h"
 #include "tools/stand-in-service/fault_injection.h"
 

@@ -4,7 +4,7 @@
 #include "core/api/handlers/offline_queue_interceptor.h"
 #include "features/import/core/import_plan.h"
 #include "core/store/entity_cache.h"
-#include "features/organisation/projects/project_repository.h"
+#include "features/organisation/public/project_repository.h"
 #include "platform/http/fake_transport.h"
 #include "platform/http/http_client.h"
 #include "tests/features/import/core/import_test_doubles.h"

@@ -1,4 +1,4 @@
-#include "features/editor/document/document_loading.h"
+#include "features/editor/public/document_loading.h"
 #include "features/import/core/import_plan.h"
 #include "features/import/markdown/markdown_folder.h"
 

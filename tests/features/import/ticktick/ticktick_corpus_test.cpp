@@ -10,7 +10,7 @@
 #include "features/import/core/import_plan.h"
 #include "features/import/core/import_screen_texts.h"
 #include "features/import/ticktick/ticktick_reader.h"
-#include "features/organisation/projects/project_repository.h"
+#include "features/organisation/public/project_repository.h"
 #include "tests/features/import/core/import_test_doubles.h"
 #include "tests/features/import/ticktick/ticktick_test_support.h"
 #include "tests/support/run_task.h"

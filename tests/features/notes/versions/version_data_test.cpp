@@ -3,7 +3,7 @@
 // and of a task with their handling of a version conflict.
 
 #include "core/model/record_json.h"
-#include "features/notes/data/note_repository.h"
+#include "features/notes/public/note_repository.h"
 #include "features/notes/versions/note_version_restore.h"
 #include "features/notes/versions/version_compare.h"
 #include "platform/log/log.h"

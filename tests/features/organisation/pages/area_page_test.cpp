@@ -1,7 +1,7 @@
 // What the area page shows for its inputs: the body's state, the sections with their headings and
 // muted lines, the switch's counts and order, and what the find bar searches.
 #include "features/organisation/pages/area_page.h"
-#include "features/tasks/lists/find_in_list.h"
+#include "core/items/lists/find_in_list.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The page scopes: the content tab a page shows and the leading emoji of titles.
-#include "features/organisation/pages/page_scopes.h"
+#include "features/organisation/public/page_scopes.h"
 
 #include "platform/async/scheduler.h"
 

@@ -1,4 +1,5 @@
-#include "features/tasks/actions/attribute_actions.h"
+#include "features/tasks/public/attribute_actions.h"
+#include "features/organisation/public/entity_tags_cache.h"
 #include "tests/features/tasks/mutations/queue_writes.h"
 #include "tests/features/tasks/mutations/silent_task_notifications.h"
 #include "features/tasks/actions/completion_plan.h"
@@ -9,9 +10,9 @@
 #include "core/api/api_providers.h"
 #include "core/api/handlers/offline_queue_interceptor.h"
 #include "core/store/collections/collection_providers.h"
-#include "features/tasks/completed/completed_tasks.h"
+#include "features/tasks/public/completed_tasks.h"
 #include "features/tasks/completion/completing_task_ids.h"
-#include "features/tasks/domain/task_json.h"
+#include "features/tasks/public/task_json.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

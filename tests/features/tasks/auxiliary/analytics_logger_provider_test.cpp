@@ -1,7 +1,7 @@
 #include "core/api/api_providers.h"
 #include "core/services/usage/analytics_logger.h"
 #include "core/services/usage/interactions_logger.h"
-#include "features/tasks/auxiliary/auxiliary_providers.h"
+#include "core/items/lookups/item_lookups.h"
 #include "tests/features/tasks/auxiliary/auxiliary_test_support.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 #include "core/api/cursor_pager.h"
 #include "core/model/people_links.h"
 #include "core/store/collections/collection_providers.h"
-#include "features/tasks/auxiliary/auxiliary_providers.h"
+#include "core/items/lookups/item_lookups.h"
 #include "tests/features/tasks/auxiliary/auxiliary_test_support.h"
-#include "features/organisation/areas/organisation_data.h"
+#include "core/items/organisation/organisation_data.h"
 
 #include <gtest/gtest.h>
 

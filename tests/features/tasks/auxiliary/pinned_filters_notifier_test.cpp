@@ -1,7 +1,7 @@
-#include "features/tasks/auxiliary/pinned_filters_notifier.h"
+#include "features/tasks/public/pinned_filters_notifier.h"
 #include "platform/log/log.h"
 #include "tests/features/tasks/auxiliary/auxiliary_test_support.h"
-#include "features/filters/filter_repository.h"
+#include "features/filters/public/filter_repository.h"
 
 #include <gtest/gtest.h>
 

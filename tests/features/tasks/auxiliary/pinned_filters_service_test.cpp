@@ -1,6 +1,6 @@
-#include "features/tasks/auxiliary/pinned_filters_notifier.h"
+#include "features/tasks/public/pinned_filters_notifier.h"
 #include "tests/core/store/collections/collection_test_support.h"
-#include "features/filters/filter_repository.h"
+#include "features/filters/public/filter_repository.h"
 #include "core/api/api_error.h"
 
 #include <stdexcept>

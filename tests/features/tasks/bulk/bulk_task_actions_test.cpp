@@ -2,7 +2,7 @@
 #include "tests/features/tasks/mutations/queue_writes.h"
 
 #include "core/api/error_presentation.h"
-#include "features/tasks/lists/task_days.h"
+#include "core/items/lists/task_days.h"
 
 namespace quellory::testing {
 namespace {

@@ -1,6 +1,6 @@
 // The selection bar's view model: which clicks selection takes, the select-all label, and the busy
 // mark while an action runs.
-#include "features/tasks/bulk/multi_select.h"
+#include "features/tasks/public/multi_select.h"
 #include "tests/features/tasks/bulk/organizer_fixture.h"
 
 namespace quellory::testing {

@@ -5,15 +5,15 @@
 
 #include "features/tasks/bulk/bulk_action_handlers.h"
 #include "tests/features/tasks/mutations/silent_task_notifications.h"
-#include "features/tasks/bulk/task_organizer.h"
+#include "features/tasks/public/task_organizer.h"
 #include "tests/features/tasks/repository/task_repository_fixture.h"
 #include "tests/support/settle.h"
 
 #include "core/store/collections/collection_providers.h"
-#include "features/tasks/completed/completed_tasks.h"
-#include "features/tasks/domain/task_json.h"
-#include "features/tasks/mutations/task_mutations.h"
-#include "features/tasks/selection/selection_state.h"
+#include "features/tasks/public/completed_tasks.h"
+#include "features/tasks/public/task_json.h"
+#include "features/tasks/public/task_mutations.h"
+#include "features/tasks/public/selection_state.h"
 #include "ui/toast/toast_controller.h"
 
 #include <QCoreApplication>

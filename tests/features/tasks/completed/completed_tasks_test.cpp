@@ -1,7 +1,7 @@
-#include "features/tasks/completed/completed_tasks.h"
+#include "features/tasks/public/completed_tasks.h"
 
-#include "features/tasks/completed/completed_views.h"
-#include "features/tasks/lists/task_days.h"
+#include "features/tasks/public/completed_views.h"
+#include "core/items/lists/task_days.h"
 #include "platform/async/scheduler.h"
 #include "platform/http/fake_transport.h"
 #include "platform/http/http_client.h"

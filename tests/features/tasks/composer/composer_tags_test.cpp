@@ -1,4 +1,4 @@
-#include "features/tasks/composer/composer_tags.h"
+#include "ui/actions/composer_tags.h"
 
 #include "core/api/api_error.h"
 #include "core/api/error_presentation.h"

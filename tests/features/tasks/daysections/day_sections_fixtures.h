@@ -6,8 +6,8 @@
 #include "core/store/collections/collection_providers.h"
 #include "core/time/app_clock.h"
 #include "features/tasks/daysections/today_sections_model.h"
-#include "features/tasks/detail/task_count_providers.h"
-#include "features/tasks/lists/task_list_providers.h"
+#include "features/tasks/public/task_count_providers.h"
+#include "core/items/lists/task_list_providers.h"
 #include "platform/async/scheduler.h"
 
 #include <QCoro/QCoroTask>

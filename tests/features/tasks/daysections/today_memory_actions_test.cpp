@@ -3,8 +3,8 @@
 // kept in the outbox counting as done.
 
 #include "core/api/api_error.h"
-#include "features/tasks/auxiliary/auxiliary_seams.h"
-#include "features/tasks/daysections/looking_back_bar.h"
+#include "core/items/lookups/item_lookup_seams.h"
+#include "features/tasks/public/looking_back_bar.h"
 #include "tests/features/tasks/daysections/day_sections_fixtures.h"
 #include "tests/support/run_task.h"
 

@@ -1,10 +1,10 @@
-#include "features/tasks/detail/task_count_providers.h"
+#include "features/tasks/public/task_count_providers.h"
 
 #include "core/store/collections/collection_providers.h"
 #include "core/time/app_clock.h"
-#include "features/tasks/completed/completed_tasks.h"
-#include "features/tasks/detail/detail_seams.h"
-#include "features/tasks/lists/task_list_providers.h"
+#include "features/tasks/public/completed_tasks.h"
+#include "features/tasks/public/detail_seams.h"
+#include "core/items/lists/task_list_providers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "features/tasks/detail/page/task_detail_actions.h"
+#include "features/tasks/public/task_detail_actions.h"
 
 #include "platform/async/scheduler.h"
 #include "platform/async/shared_future.h"

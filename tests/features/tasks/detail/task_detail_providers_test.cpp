@@ -1,7 +1,7 @@
-#include "features/tasks/detail/task_detail_providers.h"
+#include "features/tasks/public/task_detail_providers.h"
 
 #include "core/store/collections/collection_providers.h"
-#include "features/tasks/detail/detail_seams.h"
+#include "features/tasks/public/detail_seams.h"
 #include "platform/async/scheduler.h"
 #include "platform/http/fake_transport.h"
 #include "platform/http/http_client.h"

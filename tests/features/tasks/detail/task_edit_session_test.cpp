@@ -5,7 +5,7 @@
 #include "features/tasks/detail/task_edit_session.h"
 
 #include "core/api/api_error.h"
-#include "features/tasks/domain/task_json.h"
+#include "features/tasks/public/task_json.h"
 #include "platform/async/scheduler.h"
 #include "platform/json/json.h"
 

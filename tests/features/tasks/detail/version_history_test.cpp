@@ -1,7 +1,7 @@
 // The version lists of tasks and notes: each kind asks its own repository, and a failed request is
 // the provider's failure.
-#include "features/notes/data/note_repository.h"
-#include "features/tasks/detail/version_history.h"
+#include "features/notes/public/note_repository.h"
+#include "features/tasks/public/version_history.h"
 #include "tests/features/tasks/repository/task_repository_fixture.h"
 
 #include <QCoreApplication>

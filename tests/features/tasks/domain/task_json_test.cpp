@@ -1,4 +1,4 @@
-#include "features/tasks/domain/task_json.h"
+#include "features/tasks/public/task_json.h"
 
 #include "core/model/record_json.h"
 

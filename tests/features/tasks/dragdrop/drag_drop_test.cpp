@@ -1,5 +1,5 @@
 // What a drop means: one table over payloads and targets, read as the action's text form.
-#include "features/tasks/dragdrop/drag_drop.h"
+#include "features/tasks/public/drag_drop.h"
 
 #include <gtest/gtest.h>
 

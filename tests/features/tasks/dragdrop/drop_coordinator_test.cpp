@@ -1,14 +1,14 @@
 // Carrying task drops out: what is sent for each action, the manual-order recomputation of the other
 // groups on screen, and the failures shown as toasts.
-#include "features/tasks/dragdrop/drop_coordinator.h"
-#include "features/tasks/dragdrop/task_list_drag.h"
+#include "features/tasks/public/drop_coordinator.h"
+#include "features/tasks/public/task_list_drag.h"
 #include "tests/features/tasks/bulk/organizer_fixture.h"
 
 #include "core/api/api_error.h"
 #include "core/session/local_preferences.h"
-#include "features/tasks/auxiliary/auxiliary_providers.h"
-#include "features/tasks/listprefs/list_preferences.h"
-#include "features/tasks/listprefs/note_sort.h"
+#include "core/items/lookups/item_lookups.h"
+#include "features/tasks/public/list_preferences.h"
+#include "features/tasks/public/note_sort.h"
 #include "tests/features/tasks/auxiliary/auxiliary_test_support.h"
 
 namespace quellory::testing {

@@ -4,8 +4,8 @@
 #include "features/tasks/editing/task_save_status.h"
 
 #include "core/api/api_error.h"
-#include "features/editor/document/document_loading.h"
-#include "features/tasks/domain/task_json.h"
+#include "features/editor/public/document_loading.h"
+#include "features/tasks/public/task_json.h"
 #include "ui/controls/save_status.h"
 
 #include <gtest/gtest.h>

@@ -2,9 +2,9 @@
 
 #include "features/tasks/editing/task_image_placement.h"
 
-#include "features/editor/document/document_loading.h"
-#include "features/editor/document/stored_document.h"
-#include "features/notes/editor/editor_image_upload.h"
+#include "features/editor/public/document_loading.h"
+#include "features/editor/public/stored_document.h"
+#include "features/notes/public/editor_image_upload.h"
 #include "platform/editor/node.h"
 
 #include <gtest/gtest.h>

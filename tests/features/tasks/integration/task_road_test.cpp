@@ -4,7 +4,7 @@
 #include "tests/features/tasks/integration/tasks_window.h"
 
 #include "core/api/api_error.h"
-#include "features/tasks/lists/task_days.h"
+#include "core/items/lists/task_days.h"
 #include "platform/log/log.h"
 #include "tools/stand-in-service/fault_injection.h"
 #include "tools/stand-in-service/stand_in_service.h"

@@ -1,4 +1,4 @@
-#include "features/tasks/listprefs/list_preferences.h"
+#include "features/tasks/public/list_preferences.h"
 
 #include "core/session/auth/auth_state_notifier.h"
 #include "core/session/local_preferences.h"

@@ -1,4 +1,4 @@
-#include "features/tasks/listprefs/task_sort.h"
+#include "features/tasks/public/task_sort.h"
 
 #include <gtest/gtest.h>
 

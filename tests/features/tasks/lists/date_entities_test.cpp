@@ -1,6 +1,6 @@
 // The items created on a day: the request (one path segment, the day's offset from UTC in the
 // application's zone) and the reading of the answer.
-#include "features/tasks/lists/date_entities.h"
+#include "core/items/lists/date_entities.h"
 
 #include "core/time/timezone_service.h"
 #include "platform/http/fake_transport.h"

@@ -1,7 +1,7 @@
 // Find in list: the status text, stepping through matches with wrap-around, the recount and what a
 // query matches.
-#include "features/tasks/lists/find_in_list.h"
-#include "features/tasks/tokens/title_tokens.h"
+#include "core/items/lists/find_in_list.h"
+#include "core/items/tokens/title_tokens.h"
 #include "platform/async/scheduler.h"
 
 #include <gtest/gtest.h>

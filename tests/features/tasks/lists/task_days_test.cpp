@@ -1,4 +1,4 @@
-#include "features/tasks/lists/task_days.h"
+#include "core/items/lists/task_days.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "features/tasks/lists/task_list_providers.h"
+#include "core/items/lists/task_list_providers.h"
 
 #include "core/time/app_clock.h"
 #include "core/time/calendar_dates.h"

@@ -3,7 +3,7 @@
 // A task notification service that schedules nothing and has no account: for tests of task writes
 // that must not wait on reminders.
 
-#include "features/tasks/mutations/task_reminders.h"
+#include "features/tasks/public/task_reminders.h"
 
 namespace quellory::testing {
 

@@ -3,8 +3,8 @@
 // a task that does not repeat sends nothing.
 #include "tests/features/tasks/integration/tasks_window.h"
 
-#include "features/tasks/lists/task_days.h"
-#include "features/tasks/today/task_row_actions.h"
+#include "core/items/lists/task_days.h"
+#include "features/tasks/public/task_row_actions.h"
 #include "tools/stand-in-service/stand_in_service.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "tests/features/tasks/mutations/task_mutations_fixture.h"
 
-#include "features/tasks/auxiliary/auxiliary_providers.h"
-#include "features/tasks/completion/gamification_notices.h"
+#include "core/items/lookups/item_lookups.h"
+#include "features/tasks/public/gamification_notices.h"
 
 namespace quellory::testing {
 namespace {

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "features/tasks/mutations/task_mutations.h"
+#include "features/tasks/public/task_mutations.h"
 #include "tests/features/tasks/mutations/queue_writes.h"
 #include "tests/features/tasks/repository/task_repository_fixture.h"
 
 #include "core/api/handlers/offline_queue_interceptor.h"
 #include "core/store/collections/collection_providers.h"
-#include "features/tasks/completed/completed_tasks.h"
-#include "features/tasks/domain/task_json.h"
+#include "features/tasks/public/completed_tasks.h"
+#include "features/tasks/public/task_json.h"
 #include "platform/log/log.h"
 #include "ui/toast/toast_controller.h"
 

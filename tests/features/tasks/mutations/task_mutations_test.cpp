@@ -1,4 +1,4 @@
-#include "features/tasks/detail/task_edit_ports.h"
+#include "features/tasks/public/task_edit_ports.h"
 #include "tests/features/tasks/mutations/task_mutations_fixture.h"
 
 #include "features/tasks/mutations/task_detail_dialogs.h"

@@ -1,6 +1,6 @@
-#include "features/tasks/mutations/task_reminders.h"
+#include "features/tasks/public/task_reminders.h"
 
-#include "features/tasks/mutations/entity_link_invalidation.h"
+#include "features/tasks/public/entity_link_invalidation.h"
 #include "platform/async/scheduler.h"
 
 #include <gtest/gtest.h>

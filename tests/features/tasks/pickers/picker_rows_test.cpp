@@ -2,8 +2,8 @@
 // to the popup's eight; the location rows filtered and ordered by a ranking; the section rows; and
 // where the title field finds a trigger.
 
-#include "features/tasks/pickers/inline_trigger_controller.h"
-#include "features/tasks/pickers/picker_rows.h"
+#include "features/tasks/public/inline_trigger_controller.h"
+#include "features/tasks/public/picker_rows.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The title field's popups drawn offscreen: the location popup's rows with the highlighted one
 // ticked and a click reporting its place, the section popup's line for an item without a project,
 // the priority popup's rows, and a priority mark that takes no room for no priority.
-#include "features/tasks/auxiliary/auxiliary_providers.h"
+#include "core/items/lookups/item_lookups.h"
 #include "features/tasks/pickers/trigger_popup_model.h"
 
 #include "tests/support/qml_items.h"

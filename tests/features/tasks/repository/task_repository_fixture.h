@@ -2,7 +2,7 @@
 
 #include "core/api/api_error.h"
 #include "core/store/entity_cache.h"
-#include "features/tasks/repository/task_repository.h"
+#include "features/tasks/public/task_repository.h"
 #include "platform/async/scheduler.h"
 #include "platform/http/fake_transport.h"
 #include "platform/http/http_client.h"

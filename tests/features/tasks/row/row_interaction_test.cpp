@@ -1,5 +1,5 @@
-#include "features/tasks/row/task_row_controller.h"
-#include "features/tasks/row/title_highlight.h"
+#include "features/tasks/public/task_row_controller.h"
+#include "features/tasks/public/title_highlight.h"
 #include "core/types/entity_kind.h"
 
 #include <QColor>

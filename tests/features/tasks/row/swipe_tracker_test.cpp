@@ -1,6 +1,6 @@
 // The swipe rule: damping of the whole distance, arming at 80 with a tick each time, one action per
 // release, sides without an action, and a disabled row.
-#include "features/tasks/row/swipe_tracker.h"
+#include "features/tasks/public/swipe_tracker.h"
 
 #include <QSignalSpy>
 

@@ -1,4 +1,4 @@
-#include "features/tasks/row/task_row_view.h"
+#include "features/tasks/public/task_row_view.h"
 
 #include "row_test_support.h"
 

@@ -1,6 +1,6 @@
 // The selection store: "select" from a row puts the row's list (only that list) into selection mode
 // with just that task as the anchor, replacing whatever the list had picked before.
-#include "features/tasks/selection/selection_state.h"
+#include "features/tasks/public/selection_state.h"
 
 #include "platform/async/scheduler.h"
 

@@ -2,9 +2,9 @@
 // order, counts, texts and entrance staggers, the empty states and the filter notice, and the
 // Completed history's day groups.
 #include "core/time/app_clock.h"
-#include "features/tasks/lists/task_days.h"
+#include "core/items/lists/task_days.h"
 #include "platform/async/clock.h"
-#include "features/tasks/today/place_views.h"
+#include "features/tasks/public/place_views.h"
 #include "tests/features/tasks/today/today_fixtures.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "today_fixtures.h"
 
 #include "features/tasks/actions/completion_plan.h"
-#include "features/tasks/bulk/task_list_dialogs.h"
+#include "ui/actions/task_list_dialogs.h"
 #include "ui/toast/toast_controller.h"
 
 #include <gtest/gtest.h>

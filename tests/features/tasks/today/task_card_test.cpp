@@ -4,7 +4,7 @@
 
 #include "tests/features/tasks/bulk/organizer_fixture.h"
 
-#include "features/organisation/areas/organisation_data.h"
+#include "core/items/organisation/organisation_data.h"
 
 namespace quellory::testing {
 namespace {

@@ -1,18 +1,18 @@
 // The row menu's entries by task state, the deadline note after a day change, the day-change and
 // duplicate requests, the task link; and, over a scripted service, what the schedule picker's results
 // send and how a skipped occurrence settles.
-#include "features/tasks/today/task_row_actions.h"
+#include "features/tasks/public/task_row_actions.h"
 #include "tests/features/tasks/mutations/silent_task_notifications.h"
 
-#include "features/tasks/lists/task_days.h"
+#include "core/items/lists/task_days.h"
 
 #include "tests/features/tasks/repository/task_repository_fixture.h"
 #include "tests/features/tasks/row/row_test_support.h"
 
 #include "core/api/api_providers.h"
 #include "core/store/collections/collection_providers.h"
-#include "features/tasks/completed/completed_tasks.h"
-#include "features/tasks/mutations/task_mutations.h"
+#include "features/tasks/public/completed_tasks.h"
+#include "features/tasks/public/task_mutations.h"
 #include "platform/log/log.h"
 #include "ui/toast/toast_controller.h"
 

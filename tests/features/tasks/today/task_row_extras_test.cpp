@@ -1,6 +1,6 @@
 // Where a row's location chip points: the project when it is known, else the area, else the Inbox,
 // and the colour read from the location's text.
-#include "features/tasks/today/task_row_extras.h"
+#include "features/tasks/public/task_row_extras.h"
 
 #include <gtest/gtest.h>
 

@@ -6,10 +6,10 @@
 
 #include "core/store/collections/collection_providers.h"
 #include "core/time/app_clock.h"
-#include "features/tasks/completed/completed_views.h"
-#include "features/tasks/detail/task_count_providers.h"
-#include "features/tasks/listprefs/list_preferences.h"
-#include "features/tasks/today/today_screen_model.h"
+#include "features/tasks/public/completed_views.h"
+#include "features/tasks/public/task_count_providers.h"
+#include "features/tasks/public/list_preferences.h"
+#include "features/tasks/public/today_screen_model.h"
 #include "platform/async/scheduler.h"
 
 #include <QCoro/QCoroTask>

@@ -1,9 +1,9 @@
 // The Today screen's layouts and header actions: the view key's layout choice, the board columns,
 // the content width, the header's add button and counts, the empty state's texts and start choices;
 // the days Next 7 Days lists for their events.
-#include "features/tasks/today/today_screen_model.h"
+#include "features/tasks/public/today_screen_model.h"
 
-#include "features/tasks/listprefs/list_preferences.h"
+#include "features/tasks/public/list_preferences.h"
 #include "tests/features/tasks/today/today_fixtures.h"
 #include "tests/features/tasks/today/today_sections_fixtures.h"
 

@@ -1,7 +1,7 @@
 // The Today list's task rows: a row's controller is made when a view first asks for it, not for
 // every listed task on each rebuild, and is kept while its task stays listed.
-#include "features/tasks/today/task_row_extras.h"
-#include "features/tasks/today/today_screen_model.h"
+#include "features/tasks/public/task_row_extras.h"
+#include "features/tasks/public/today_screen_model.h"
 
 #include "tests/features/tasks/today/today_fixtures.h"
 

@@ -3,9 +3,9 @@
 #include "tests/features/tasks/integration/tasks_window.h"
 
 #include "core/api/api_providers.h"
-#include "features/tasks/completed/completed_views.h"
-#include "features/tasks/lists/task_days.h"
-#include "features/tasks/today/today_screen_model.h"
+#include "features/tasks/public/completed_views.h"
+#include "core/items/lists/task_days.h"
+#include "features/tasks/public/today_screen_model.h"
 #include "platform/log/log.h"
 #include "platform/providers/held_subscription.h"
 #include "tools/stand-in-service/stand_in_service.h"

@@ -6,10 +6,10 @@
 #include "tests/features/tasks/daysections/day_sections_fixtures.h"
 #include "tests/features/tasks/today/today_fixtures.h"
 
-#include "features/tasks/daysections/calendar_day_providers.h"
-#include "features/tasks/daysections/habits_today.h"
-#include "features/tasks/daysections/today_memory.h"
-#include "features/tasks/daysections/today_note_card.h"
+#include "features/tasks/public/calendar_day_providers.h"
+#include "features/tasks/public/habits_today.h"
+#include "features/tasks/public/today_memory.h"
+#include "features/tasks/public/today_note_card.h"
 
 namespace quellory::testing {
 

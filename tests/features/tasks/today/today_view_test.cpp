@@ -1,6 +1,6 @@
 // The Today screen's composition: the groups and their order, the header progress, the Today list
 // without overdue tasks, the status item and its messages.
-#include "features/tasks/today/today_view.h"
+#include "features/tasks/public/today_view.h"
 
 #include "tests/features/tasks/row/row_test_support.h"
 

@@ -1,4 +1,4 @@
-#include "features/tasks/tokens/mention_title_controller.h"
+#include "core/items/tokens/mention_title_controller.h"
 
 #include <gtest/gtest.h>
 

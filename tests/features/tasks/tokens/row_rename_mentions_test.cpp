@@ -1,4 +1,4 @@
-#include "features/tasks/row/task_row_controller.h"
+#include "features/tasks/public/task_row_controller.h"
 
 #include "platform/async/scheduler.h"
 

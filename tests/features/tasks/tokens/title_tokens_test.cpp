@@ -1,4 +1,4 @@
-#include "features/tasks/tokens/title_tokens.h"
+#include "core/items/tokens/title_tokens.h"
 
 #include <QRegularExpression>
 

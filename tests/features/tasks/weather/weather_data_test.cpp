@@ -1,6 +1,6 @@
 // The weather records' reading rules, the freshness and unit rules, and what a label shows.
 
-#include "features/tasks/lists/weather/weather_data.h"
+#include "features/tasks/public/weather_data.h"
 
 #include <gtest/gtest.h>
 

@@ -5,9 +5,9 @@
 
 #include "core/api/api_providers.h"
 #include "core/session/preference_store.h"
-#include "features/preferences/preference_scope.h"
-#include "features/tasks/listprefs/list_preferences.h"
-#include "features/tasks/lists/weather/weather_providers.h"
+#include "features/preferences/public/preference_scope.h"
+#include "features/tasks/public/list_preferences.h"
+#include "features/tasks/weather/weather_providers.h"
 #include "platform/async/detach.h"
 #include "platform/async/scheduler.h"
 #include "platform/http/http_client.h"

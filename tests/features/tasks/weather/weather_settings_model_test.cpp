@@ -1,7 +1,7 @@
 // The Weather settings as the user drives them: the debounced city search, its failure text, a
 // late answer of a replaced search, choosing and clearing a place, and the unit switch.
 
-#include "features/tasks/lists/weather/weather_view_models.h"
+#include "features/tasks/public/weather_view_models.h"
 #include "tests/features/tasks/weather/weather_service_fixture.h"
 
 #include <QSignalSpy>

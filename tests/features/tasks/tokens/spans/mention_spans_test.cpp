@@ -1,4 +1,4 @@
-#include "features/tasks/tokens/spans/mention_spans.h"
+#include "ui/mentions/mention_spans.h"
 
 #include "core/types/entity_kind.h"
 

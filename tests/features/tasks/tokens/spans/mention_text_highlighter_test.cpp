@@ -1,4 +1,4 @@
-#include "features/tasks/tokens/spans/mention_text_highlighter.h"
+#include "ui/mentions/mention_text_highlighter.h"
 
 #include <QFont>
 #include <QQmlComponent>

@@ -1,0 +1,511 @@
+#include "core/items/lists/task_list_providers.h"
+
+#include "core/store/collections/record_memo.h"
+#include "core/time/app_clock.h"
+#include "core/time/calendar_dates.h"
+#include "core/time/date_time.h"
+#include "core/types/provider_names.h"
+#include "core/items/lookups/item_lookups.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+namespace quellory {
+
+namespace {
+
+using TasksState = AsyncValue<DecodedList<Task>>;
+
+void sortTasks(std::vector<TaskRef> &tasks, const TaskOrder &order)
+{
+    if (order)
+        std::stable_sort(tasks.begin(), tasks.end(), order);
+}
+
+bool isTopLevel(const Task &task)
+{
+    return !task.parentId.has_value();
+}
+bool isOpenTask(const Task &task)
+{
+    return !task.completedAt.has_value();
+}
+
+// Groups `tasks` under the days `dayOf` gives (none: left out), each day's list by position.
+template <class DayOf> TasksByDay groupByDay(const std::vector<TaskRef> &tasks, DayOf dayOf)
+{
+    TasksByDay byDay;
+    for (const TaskRef &task : tasks) {
+        if (const std::optional<QDate> day = dayOf(task))
+            byDay[*day].tasks.push_back(task);
+    }
+    for (auto &[day, list] : byDay)
+        sortTasks(list.tasks, compareTaskRefsByPosition);
+    return byDay;
+}
+
+std::vector<TaskRef> openDatedTasks(Ref &ref)
+{
+    return selectFromTasks(
+        ref, [](const TaskRef &task) { return isOpenTask(*task) && task->dueDate.has_value(); });
+}
+
+// The instant a timed task with a duration ends; none for date-only tasks and tasks without one.
+std::optional<DateTime> spanEnd(const Task &task)
+{
+    if (!task.hasDueTime || !task.durationMinutes || *task.durationMinutes < 1)
+        return std::nullopt;
+    return task.dueDate->add(std::chrono::minutes(*task.durationMinutes));
+}
+
+void addSpan(TasksByDay &byDay, const TaskRef &task, QDate first, QDate last)
+{
+    const std::optional<QDate> start = taskDueDay(task);
+    if (!start)
+        return;
+    const std::optional<DateTime> end = spanEnd(*task);
+    for (QDate day = *start; day <= last; day = day.addDays(1)) {
+        if (day >= first)
+            byDay[day].tasks.push_back(task);
+        if (!end || !taskDayStart(day.addDays(1)).isBefore(*end))
+            break;
+    }
+}
+
+TaskListSelection openList(Ref &ref, KeptTaskPredicate predicate, SelectOpenTasksOptions options,
+                       QSet<QString> ids = {})
+{
+    return {selectOpenTasks(ref, std::move(predicate), options, byPosition(), std::move(ids))};
+}
+
+// todayOrder without a day lookup per comparison: overdue ones moved first, each part by position.
+void sortForToday(std::vector<TaskRef> &tasks, QDate today)
+{
+    const auto overdueEnd = std::stable_partition(tasks.begin(), tasks.end(),
+                                                  [today](const TaskRef &t) { return isOverdue(t, today); });
+    std::stable_sort(tasks.begin(), overdueEnd, compareTaskRefsByPosition);
+    std::stable_sort(overdueEnd, tasks.end(), compareTaskRefsByPosition);
+}
+
+// overdueOrder with each task's attention day looked up once.
+void sortOverdue(std::vector<TaskRef> &tasks)
+{
+    std::vector<std::pair<QDate, TaskRef>> keyed;
+    keyed.reserve(tasks.size());
+    for (TaskRef &task : tasks)
+        keyed.emplace_back(taskAttentionDay(task).value_or(QDate()), std::move(task));
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto &a, const auto &b) {
+        if (a.first != b.first)
+            return a.first < b.first;
+        return compareTasksByPosition(*a.second, *b.second);
+    });
+    for (std::size_t i = 0; i < keyed.size(); ++i)
+        tasks[i] = std::move(keyed[i].second);
+}
+
+// The indexed open tasks due before today (or through today), without those of archived projects,
+// put in order by `sort`; rebuilt at local midnight.
+std::vector<TaskRef> dueFromIndex(Ref &ref, bool throughToday, void (*sort)(std::vector<TaskRef> &, QDate))
+{
+    ref.watch(todayAnchorProvider);
+    const QDate today = currentDay();
+    const QSet<QString> archived = ref.watch(archivedProjectIdsProvider);
+    std::vector<TaskRef> tasks = ref.watch(openTaskIndexProvider).index->dueBefore(today, throughToday);
+    std::erase_if(tasks, [&archived](const TaskRef &task) {
+        return task->projectId && archived.contains(*task->projectId);
+    });
+    sort(tasks, today);
+    return tasks;
+}
+
+// The selection in the list's order, for a caller that groups it itself.
+TaskSorting listOrder()
+{
+    return {[](std::vector<TaskRef> &, const TaskFilterInputs &) {}, {}};
+}
+
+constexpr SelectOpenTasksOptions kDated{false, true, true};
+constexpr SelectOpenTasksOptions kTopLevel{true, false, false};
+
+// One provider's selection, brought from one task list to the next: a few changed tasks are taken
+// out of it and put in their places; more, or new inputs, make it anew.
+class KeptSelection {
+public:
+    // Brings the selection to `list`; answers a number that moves on whenever the selection changed.
+    quint64 bringTo(const TaskListSnapshot &list, const TaskFilterInputs &inputs,
+                    const KeptTaskPredicate &predicate, const TaskSorting &sorting)
+    {
+        // Days of tasks judged in another zone are stale as well.
+        if (m_inputs != inputs || m_zone != taskDayZoneGeneration()) {
+            m_picked.clear();
+            m_inputs = inputs;
+            m_zone = taskDayZoneGeneration();
+            m_remake = true;
+        }
+        std::vector<TaskRef> gone;
+        std::vector<TaskRef> came;
+        const auto judge = [&](const TaskRef &task) -> char { return predicate(task, inputs) ? 1 : 0; };
+        m_picked.update(
+            list, judge, [&](char picked, const TaskRef &task) { note(picked, task, came); },
+            [&](char picked, const TaskRef &task) { note(picked, task, gone); });
+        const std::size_t changes = gone.size() + came.size();
+        if (m_remake || (changes > 0 && (!sorting.before || changes > patchedAtMost())))
+            remake(*list, inputs, sorting);
+        else if (changes > 0)
+            patch(gone, std::move(came), inputs, sorting);
+        return m_serial;
+    }
+
+    const std::vector<TaskRef> &selection() const { return m_selection; }
+
+private:
+    // Beyond this many changed tasks (taken out and put in) the selection is made anew: placing
+    // each costs a search of the selection, making it anew a sort of all of it.
+    std::size_t patchedAtMost() const { return std::max<std::size_t>(32, m_selection.size() / 2); }
+
+    void note(char picked, const TaskRef &task, std::vector<TaskRef> &changes)
+    {
+        if (picked && !m_remake)
+            changes.push_back(task);
+    }
+
+    void remake(const DecodedList<Task> &list, const TaskFilterInputs &inputs, const TaskSorting &sorting)
+    {
+        ++m_serial;
+        m_selection.clear();
+        const std::vector<char> &picked = m_picked.results();
+        for (std::size_t i = 0; i < picked.size(); ++i) {
+            if (picked[i])
+                m_selection.push_back(list[i]);
+        }
+        sorting.sort(m_selection, inputs);
+        m_remake = false;
+    }
+
+    // Takes the gone tasks out and puts each that came after the tasks it does not go before, as
+    // inserting them one by one would, in one pass over the selection.
+    void patch(const std::vector<TaskRef> &gone, std::vector<TaskRef> came, const TaskFilterInputs &inputs,
+               const TaskSorting &sorting)
+    {
+        ++m_serial;
+        if (!gone.empty()) {
+            std::unordered_set<const Task *> out;
+            for (const TaskRef &task : gone)
+                out.insert(task.get());
+            std::erase_if(m_selection, [&out](const TaskRef &task) { return out.contains(task.get()); });
+        }
+        if (came.empty())
+            return;
+        const auto before = [&](const TaskRef &a, const TaskRef &b) { return sorting.before(a, b, inputs); };
+        std::ranges::stable_sort(came, before);
+        std::vector<TaskRef> merged;
+        merged.reserve(m_selection.size() + came.size());
+        auto from = m_selection.begin();
+        for (TaskRef &task : came) {
+            const auto at = std::upper_bound(from, m_selection.end(), task, before);
+            std::move(from, at, std::back_inserter(merged));
+            merged.push_back(std::move(task));
+            from = at;
+        }
+        std::move(from, m_selection.end(), std::back_inserter(merged));
+        m_selection = std::move(merged);
+    }
+
+    std::optional<TaskFilterInputs> m_inputs;
+    quint64 m_zone = 0;
+    RecordMemo<Task, char> m_picked;
+    bool m_remake = true;
+    std::vector<TaskRef> m_selection;
+    quint64 m_serial = 0;
+};
+
+} // namespace
+
+QString providerArgText(const SectionTasksKey &key)
+{
+    return recordArgumentText(key.projectId, key.sectionId);
+}
+std::size_t hashValue(const SectionTasksKey &key)
+{
+    return qHash(key.projectId) ^ (qHash(key.sectionId) * 31U);
+}
+
+QString providerArgText(const DateRangeKey &key)
+{
+    return recordArgumentText(DateTime::local(key.start.year(), key.start.month(), key.start.day()), key.days);
+}
+std::size_t hashValue(const DateRangeKey &key)
+{
+    return qHash(key.start) ^ (std::size_t(key.days) * 31U);
+}
+
+bool compareTaskRefsByPosition(const TaskRef &a, const TaskRef &b)
+{
+    return compareTasksByPosition(*a, *b);
+}
+
+TaskOrder todayOrder(QDate today)
+{
+    return [today](const TaskRef &a, const TaskRef &b) {
+        const bool aOverdue = isOverdue(a, today);
+        const bool bOverdue = isOverdue(b, today);
+        if (aOverdue != bOverdue)
+            return aOverdue;
+        return compareTasksByPosition(*a, *b);
+    };
+}
+
+bool overdueOrder(const TaskRef &a, const TaskRef &b)
+{
+    const auto aDay = taskAttentionDay(a);
+    const auto bDay = taskAttentionDay(b);
+    if (aDay != bDay)
+        return aDay < bDay;
+    return compareTasksByPosition(*a, *b);
+}
+
+std::vector<TaskRef> selectFromTasks(Ref &ref, TaskPredicate predicate, TaskOrder order)
+{
+    // The selector keeps list order; sorting after it runs only when the selection changed.
+    auto selection = select(tasksProvider, [predicate = std::move(predicate)](const TasksState &state) {
+        TaskListSelection selected;
+        if (const DecodedList<Task> *tasks = state.valueOrNull()) {
+            for (const TaskRef &task : *tasks) {
+                if (task && predicate(task))
+                    selected.tasks.push_back(task);
+            }
+        }
+        return selected;
+    });
+    std::vector<TaskRef> tasks = ref.watch(selection).tasks;
+    sortTasks(tasks, order);
+    return tasks;
+}
+
+TaskSorting byPosition()
+{
+    return {[](std::vector<TaskRef> &tasks, const TaskFilterInputs &) {
+                std::stable_sort(tasks.begin(), tasks.end(), compareTaskRefsByPosition);
+            },
+            [](const TaskRef &a, const TaskRef &b, const TaskFilterInputs &) {
+                return compareTaskRefsByPosition(a, b);
+            }};
+}
+
+std::vector<TaskRef> selectKeptTasks(Ref &ref, KeptTaskPredicate predicate, TaskSorting sorting,
+                                     TaskFilterInputs inputs)
+{
+    // Picked both when the list changes (to decide whether the caller rebuilds) and in the rebuild
+    // that follows; the second finds the list already brought in.
+    const auto kept = ref.kept<KeptSelection>();
+    auto pick = [kept, inputs = std::move(inputs), predicate = std::move(predicate),
+                 sorting = std::move(sorting)](const TaskListSnapshot &list) {
+        return kept->bringTo(list, inputs, predicate, sorting);
+    };
+    ref.watch(select(taskListSnapshotProvider, std::move(pick)));
+    return kept->selection();
+}
+
+std::vector<TaskRef> selectOpenTasks(Ref &ref, KeptTaskPredicate predicate, SelectOpenTasksOptions options,
+                                     TaskSorting sorting, QSet<QString> ids)
+{
+    TaskFilterInputs inputs{.ids = std::move(ids)};
+    if (options.followToday) {
+        ref.watch(todayAnchorProvider);
+        inputs.today = currentDay();
+    }
+    if (options.excludeArchivedProjects)
+        inputs.archivedProjects = ref.watch(archivedProjectIdsProvider);
+    auto open = [predicate = std::move(predicate),
+                 topLevelOnly = options.topLevelOnly](const TaskRef &task, const TaskFilterInputs &in) {
+        if (!isOpenTask(*task) || (topLevelOnly && !isTopLevel(*task)))
+            return false;
+        if (task->projectId && in.archivedProjects.contains(*task->projectId))
+            return false;
+        return predicate(task, in);
+    };
+    return selectKeptTasks(ref, std::move(open), std::move(sorting), std::move(inputs));
+}
+
+const Provider<TaskListSnapshot>
+    taskListSnapshotProvider(QStringLiteral("taskListSnapshotProvider"), [](Ref &ref) {
+        static const auto kNone = std::make_shared<const DecodedList<Task>>();
+        // The last snapshot again while the records are the same ones: a change of the list's loading
+        // state alone keeps it.
+        return ref.watch(
+            select(tasksProvider, [kept = ref.kept<TaskListSnapshot>()](const TasksState &state) {
+                const DecodedList<Task> *tasks = state.valueOrNull();
+                if (!tasks || tasks->empty())
+                    return kNone;
+                if (!*kept || **kept != *tasks)
+                    *kept = std::make_shared<const DecodedList<Task>>(*tasks);
+                return *kept;
+            }));
+    });
+
+const Provider<QDate> todayAnchorProvider(QStringLiteral("todayAnchorProvider"), [](Ref &ref) {
+    const DateTime now = AppClock::now();
+    // Not always 24 hours away, and never now: a daylight-saving day or a zone that skips midnight
+    // moves to the next day's first instant.
+    const DateTime nextDay = nextLocalDayStart(now);
+    // The slot breaks the element -> timer -> callback -> ref cycle when the build ends.
+    auto slot = std::make_shared<std::optional<Ref>>(ref);
+    auto timer = std::make_shared<Timer>(ref.scheduler().singleShot(nextDay - now, [slot] {
+        if (*slot && (*slot)->mounted())
+            (*slot)->invalidateSelf();
+    }));
+    ref.onDispose([slot, timer] {
+        timer->cancel();
+        slot->reset();
+    });
+    return QDate(now.year(), now.month(), now.day());
+});
+
+const Provider<QSet<QString>>
+    archivedProjectIdsProvider(QStringLiteral("archivedProjectIdsProvider"), [](Ref &ref) {
+        return ref.watch(select(projectsProvider, [](const AsyncValue<DecodedList<Project>> &state) {
+            QSet<QString> ids;
+            if (const DecodedList<Project> *projects = state.valueOrNull()) {
+                for (const auto &project : *projects) {
+                    if (project && project->archivedAt)
+                        ids.insert(project->id);
+                }
+            }
+            return ids;
+        }));
+    });
+
+const ProviderFamily<ProjectSectionIds, QString>
+    projectSectionIdsProvider(QStringLiteral("projectSectionIdsProvider"),
+                              [](Ref &ref, const QString &projectId) { return watchProjectSectionIds(ref, projectId); });
+
+const Provider<FiledOpenTasks> openTaskIndexProvider(
+    QStringLiteral("openTaskIndexProvider"),
+    [](Ref &ref) {
+        struct Kept {
+            std::shared_ptr<OpenTaskIndex> index = std::make_shared<OpenTaskIndex>();
+            quint64 serial = 0;
+        };
+        const auto kept = ref.kept<Kept>();
+        if (kept->index->bringTo(ref.watch(taskListSnapshotProvider)))
+            ++kept->serial;
+        return FiledOpenTasks{kept->index, kept->serial};
+    },
+    KeepAlive::yes);
+
+const Provider<TaskListSelection> todayTasksProvider(QStringLiteral("todayTasksProvider"), [](Ref &ref) {
+    return TaskListSelection{dueFromIndex(ref, true, sortForToday)};
+});
+
+const Provider<TaskListSelection> overdueTasksProvider(QStringLiteral("overdueTasksProvider"), [](Ref &ref) {
+    return TaskListSelection{dueFromIndex(ref, false, [](std::vector<TaskRef> &tasks, QDate) { sortOverdue(tasks); })};
+});
+
+const Provider<TaskListSelection> tomorrowTasksProvider(QStringLiteral("tomorrowTasksProvider"), [](Ref &ref) {
+    return openList(
+        ref, [](const TaskRef &task, const TaskFilterInputs &in) { return isDueTomorrow(task, in.today); },
+        kDated);
+});
+
+const Provider<TasksByDay>
+    next7DaysTasksByDateProvider(QStringLiteral("next7DaysTasksByDateProvider"), [](Ref &ref) {
+        const auto tasks = selectOpenTasks(
+            ref,
+            [](const TaskRef &task, const TaskFilterInputs &in) { return isInNext7Days(task, in.today); },
+            kDated, listOrder());
+        return groupByDay(tasks, [](const TaskRef &task) { return taskAttentionDay(task); });
+    });
+
+const Provider<TaskListSelection> somedayTasksProvider(QStringLiteral("somedayTasksProvider"), [](Ref &ref) {
+    return openList(
+        ref, [](const TaskRef &task, const TaskFilterInputs &) { return !task->dueDate && !task->deadline; },
+        {true, true, false});
+});
+
+const Provider<TaskListSelection> inboxTasksProvider(QStringLiteral("inboxTasksProvider"), [](Ref &ref) {
+    std::vector<TaskRef> tasks = ref.watch(openTaskIndexProvider).index->inbox();
+    std::ranges::sort(tasks, compareTaskRefsByPosition);
+    return TaskListSelection{std::move(tasks)};
+});
+
+const ProviderFamily<TaskListSelection, QString>
+    areaTasksProvider(QStringLiteral("areaTasksProvider"), [](Ref &ref, const QString &areaId) {
+        return openList(
+            // A task of one of the area's projects is filed in the project, not directly in the area.
+            ref,
+            [areaId](const TaskRef &task, const TaskFilterInputs &) {
+                return task->areaId == areaId && !task->projectId;
+            },
+            kTopLevel);
+    });
+
+const ProviderFamily<TaskListSelection, QString>
+    projectTasksProvider(QStringLiteral("projectTasksProvider"), [](Ref &ref, const QString &projectId) {
+        return openList(
+            ref,
+            [projectId](const TaskRef &task, const TaskFilterInputs &) {
+                return task->projectId == projectId;
+            },
+            kTopLevel);
+    });
+
+const ProviderFamily<TaskListSelection, SectionTasksKey>
+    sectionTasksProvider(QStringLiteral("sectionTasksProvider"), [](Ref &ref, const SectionTasksKey &key) {
+        return openList(
+            ref,
+            [key](const TaskRef &task, const TaskFilterInputs &) {
+                return task->projectId == key.projectId && task->sectionId == key.sectionId;
+            },
+            kTopLevel);
+    });
+
+const ProviderFamily<TaskListSelection, QString> unsectionedProjectTasksProvider(
+    QStringLiteral("unsectionedProjectTasksProvider"), [](Ref &ref, const QString &projectId) {
+        return openList(
+            ref,
+            [projectId](const TaskRef &task, const TaskFilterInputs &in) {
+                return task->projectId == projectId &&
+                       (!task->sectionId || !in.ids.contains(*task->sectionId));
+            },
+            kTopLevel, ref.watch(projectSectionIdsProvider(projectId)).ids);
+    });
+
+const ProviderFamily<TaskListSelection, QDate>
+    tasksForDateProvider(QStringLiteral("tasksForDateProvider"), [](Ref &ref, const QDate &day) {
+        return TaskListSelection{selectFromTasks(
+            ref,
+            [day](const TaskRef &task) {
+                return isOpenTask(*task) && task->dueDate && taskDueDay(task) == day;
+            },
+            compareTaskRefsByPosition)};
+    });
+
+const ProviderFamily<TasksByDay, QDate> calendarTasksByMonthProvider(
+    QStringLiteral("calendarTasksByMonthProvider"), [](Ref &ref, const QDate &month) {
+        const QDate first(month.year(), month.month(), 1);
+        const QDate gridStart = first.addDays(1 - first.dayOfWeek());
+        const QDate gridEnd = gridStart.addDays(41);
+        return groupByDay(openDatedTasks(ref),
+                          [gridStart, gridEnd](const TaskRef &task) -> std::optional<QDate> {
+                              const auto day = taskDueDay(task);
+                              if (!day || *day < gridStart || *day > gridEnd)
+                                  return std::nullopt;
+                              return day;
+                          });
+    });
+
+const ProviderFamily<TasksByDay, DateRangeKey>
+    tasksForDateRangeProvider(QStringLiteral("tasksForDateRangeProvider"),
+                              [](Ref &ref, const DateRangeKey &range) {
+                                  TasksByDay byDay;
+                                  if (range.days < 1 || !range.start.isValid())
+                                      return byDay;
+                                  const QDate last = range.start.addDays(range.days - 1);
+                                  for (const TaskRef &task : openDatedTasks(ref))
+                                      addSpan(byDay, task, range.start, last);
+                                  for (auto &[day, list] : byDay)
+                                      sortTasks(list.tasks, compareTaskRefsByPosition);
+                                  return byDay;
+                              });
+
+} // namespace quellory

@@ -1,0 +1,255 @@
+#!/usr/bin/env python3
+"""Who includes whom across the source tree's layers and features.
+
+The layers, lowest first: platform, core (and shared-native), ui, features, app, shell (and widget).
+A file may include its own layer and the layers below it. Inside features/, a feature includes
+another feature only through that feature's public/ headers (features/<name>/public/...).
+Tests, benchmarks, fuzz targets and tools sit above everything and are not checked.
+
+  include_doors.py count [ROOT]            counts per (from feature, included header), most first
+  include_doors.py check [ROOT] [--allow FILE]
+                                           prints every offending include; exits 1 when there is one
+  include_doors.py rewrite MAP [ROOT]      rewrites every mention of a moved path in the sources,
+                                           MAP holding "old/path.h new/path.h" lines
+  include_doors.py publish MAP [ROOT]      moves (git mv) every header another feature includes into
+                                           its feature's public/ folder, fixes the CMake source lists
+                                           and the includes, and appends the moves to MAP
+"""
+
+import collections
+import os
+import re
+import subprocess
+import sys
+
+LAYER_RANK = {
+    "platform": 0,
+    "core": 1,
+    "shared-native": 1,
+    "ui": 2,
+    "features": 3,
+    "app": 4,
+    "shell": 5,
+    "widget": 5,
+}
+# Folders above every layer: they may include anything.
+UNCHECKED = ("tests", "bench", "fuzz", "tools")
+SOURCE_DIRS = tuple(LAYER_RANK) + UNCHECKED
+SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".inc")
+# An include line (quoted or angled) or a header named for moc's output.
+INCLUDE = re.compile(r'^\s*(?:#\s*include\s*[<"]([^>"]+)[>"]|Q_MOC_INCLUDE\s*\(\s*"([^"]+)"\s*\))')
+
+
+def source_files(root):
+    for top in SOURCE_DIRS:
+        base = os.path.join(root, top)
+        for folder, dirs, files in os.walk(base):
+            dirs[:] = sorted(d for d in dirs if not d.startswith("."))
+            for name in sorted(files):
+                if name.endswith(SOURCE_SUFFIXES):
+                    path = os.path.join(folder, name)
+                    yield os.path.relpath(path, root).replace(os.sep, "/")
+
+
+def includes(root, path):
+    with open(os.path.join(root, path), encoding="utf-8", errors="replace") as text:
+        for number, line in enumerate(text, 1):
+            match = INCLUDE.match(line)
+            if match:
+                yield number, match.group(1) or match.group(2)
+
+
+def layer_of(path):
+    return path.split("/", 1)[0]
+
+
+def feature_of(path):
+    """The feature a path belongs to, or None outside features/."""
+    parts = path.split("/")
+    if len(parts) > 2 and parts[0] == "features":
+        return parts[1]
+    return None
+
+
+def is_public(path):
+    parts = path.split("/")
+    return len(parts) > 3 and parts[0] == "features" and parts[2] == "public"
+
+
+def offence(source, header):
+    """Why `source` may not include `header`, or None when it may."""
+    from_layer, to_layer = layer_of(source), layer_of(header)
+    if from_layer not in LAYER_RANK or to_layer not in LAYER_RANK:
+        return None
+    if LAYER_RANK[to_layer] > LAYER_RANK[from_layer]:
+        return "up the layers (%s includes %s)" % (from_layer, to_layer)
+    from_feature, to_feature = feature_of(source), feature_of(header)
+    if from_feature and to_feature and from_feature != to_feature and not is_public(header):
+        return "into the insides of feature %s" % to_feature
+    return None
+
+
+def offences(root):
+    for source in source_files(root):
+        for number, header in includes(root, source):
+            why = offence(source, header)
+            if why:
+                yield source, number, header, why
+
+
+def read_allowlist(path):
+    allowed = set()
+    if path:
+        with open(path, encoding="utf-8") as text:
+            for line in text:
+                line = line.split("#", 1)[0].strip()
+                if line:
+                    source, header = line.split()
+                    allowed.add((source, header))
+    return allowed
+
+
+def count(root):
+    cross = collections.Counter()
+    upward = 0
+    for source, _, header, why in offences(root):
+        if why.startswith("up"):
+            upward += 1
+        else:
+            cross[(feature_of(source), header)] += 1
+    including, included = collections.Counter(), collections.Counter()
+    for (from_feature, header), n in cross.items():
+        including[from_feature] += n
+        included[feature_of(header)] += n
+    print("includes into another feature's insides: %d" % sum(cross.values()))
+    print("includes up the layers: %d" % upward)
+    for title, counts in (("including feature", including), ("included feature", included)):
+        print("\nby %s:" % title)
+        for feature, n in counts.most_common():
+            print("  %4d %s" % (n, feature))
+    by_header = collections.Counter()
+    users = collections.defaultdict(set)
+    for (from_feature, header), n in cross.items():
+        by_header[header] += n
+        users[header].add(from_feature)
+    print("\nby header (includes, including features):")
+    for header, n in by_header.most_common():
+        print("  %4d %2d %s  <- %s" % (n, len(users[header]), header, " ".join(sorted(users[header]))))
+    return 0
+
+
+def check(root, allow_path):
+    allowed = read_allowlist(allow_path)
+    found = 0
+    for source, number, header, why in offences(root):
+        if (source, header) in allowed:
+            continue
+        found += 1
+        print("%s:%d: includes %s: %s" % (source, number, header, why))
+    if found:
+        print("%d include(s) break the layer order or reach into another feature's insides." % found)
+        print("Include another feature only through features/<name>/public/; see docs/DEVELOPING.md.")
+        return 1
+    return 0
+
+
+def rewrite(root, map_path):
+    moves = {}
+    with open(map_path, encoding="utf-8") as text:
+        for line in text:
+            if line.strip():
+                old, new = line.split()
+                moves[old] = new
+    # Every mention of a moved path: include lines, Q_MOC_INCLUDE and comments that name the file.
+    # A dot after the name ends a sentence unless a longer name goes on.
+    pattern = re.compile(r'(?<![\w/.-])(%s)(?![\w/-]|\.\w)' % "|".join(
+        re.escape(old) for old in sorted(moves, key=len, reverse=True)))
+
+    def moved(match):
+        return moves[match.group(1)]
+
+    for path in source_files(root):
+        full = os.path.join(root, path)
+        with open(full, encoding="utf-8") as text:
+            before = text.read()
+        after = pattern.sub(moved, before)
+        if after != before:
+            with open(full, "w", encoding="utf-8") as text:
+                text.write(after)
+    return 0
+
+
+def public_path(header):
+    parts = header.split("/")
+    return "/".join(parts[:2] + ["public", parts[-1]])
+
+
+def listed_as(here, path):
+    """A pattern for `path` as a CMake source list in folder `here` names it."""
+    relative = os.path.relpath(path, here).replace(os.sep, "/")
+    return re.compile(r"(?<=\s)%s(?=[\s)])" % re.escape(relative))
+
+
+def fix_cmake_lists(root, old, new):
+    """Points the CMake source list that names `old` at `new`. A header no list names was found by
+    moc beside its source; it is added after that source, since moc no longer finds it there."""
+    source = os.path.splitext(old)[0] + ".cpp"
+    lists = []
+    for folder, _, files in os.walk(os.path.join(root, *old.split("/")[:2])):
+        if "CMakeLists.txt" in files:
+            with open(os.path.join(folder, "CMakeLists.txt"), encoding="utf-8") as text:
+                lists.append((os.path.relpath(folder, root), text.read()))
+    for named, after_it in ((old, False), (source, True)):
+        changed = False
+        for here, text in lists:
+            pattern = listed_as(here, named)
+            if not pattern.search(text):
+                continue
+            moved = os.path.relpath(new, here).replace(os.sep, "/")
+            if after_it:
+                text = pattern.sub(lambda found: found.group(0) + "\n    " + moved, text, 1)
+            else:
+                text = pattern.sub(moved, text)
+            with open(os.path.join(root, here, "CMakeLists.txt"), "w", encoding="utf-8") as out:
+                out.write(text)
+            changed = True
+        if changed:
+            return
+
+
+def publish(root, map_path):
+    headers = sorted({header for _, _, header, why in offences(root) if why.startswith("into")})
+    moves = [(header, public_path(header)) for header in headers]
+    targets = collections.Counter(new for _, new in moves)
+    clashes = [new for new, n in targets.items() if n > 1 or os.path.exists(os.path.join(root, new))]
+    if clashes:
+        print("two headers would share a public name: %s" % " ".join(clashes))
+        return 1
+    for old, new in moves:
+        os.makedirs(os.path.dirname(os.path.join(root, new)), exist_ok=True)
+        subprocess.run(["git", "mv", old, new], cwd=root, check=True)
+        fix_cmake_lists(root, old, new)
+    with open(map_path, "a", encoding="utf-8") as text:
+        for old, new in moves:
+            text.write("%s %s\n" % (old, new))
+    return rewrite(root, map_path)
+
+
+def main(argv):
+    if len(argv) < 2 or argv[1] not in ("count", "check", "rewrite", "publish"):
+        print(__doc__)
+        return 2
+    command, rest = argv[1], argv[2:]
+    allow = None
+    if "--allow" in rest:
+        at = rest.index("--allow")
+        allow = rest[at + 1]
+        del rest[at:at + 2]
+    if command in ("rewrite", "publish"):
+        return (rewrite if command == "rewrite" else publish)(rest[1] if len(rest) > 1 else ".", rest[0])
+    root = rest[0] if rest else "."
+    return count(root) if command == "count" else check(root, allow)
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
