@@ -13,7 +13,6 @@
 #include "features/tasks/editing/task_image_placement.h"
 #include "features/tasks/editing/task_save_status.h"
 #include "features/tasks/mutations/task_mutations.h"
-#include "features/tasks/today/task_row_host.h"
 #include "features/tasks/tokens/spans/mention_text_highlighter.h"
 #include "platform/async/detach.h"
 #include "platform/editor/view/block_editor_view.h"
@@ -50,16 +49,7 @@ TaskEditorModel::TaskEditorModel(ProviderContainer &container, Scheduler &schedu
     };
     m_session = std::make_unique<TaskEditSession>(scheduler, std::move(ports), containerDraftStore(container),
                                                   std::move(callbacks));
-    // A task block's arrow opens its task as the window opens tasks.
-    m_taskCards = windowTaskCards(
-        container,
-        [&container](const QString &, const QString &taskId) {
-            const OpenTask open = container.read(openTaskProvider);
-            if (open)
-                open(taskId);
-            return bool(open);
-        },
-        this);
+    m_taskCards = containerTaskCards(container, this);
     // Whatever changes the shown task changes its title too.
     connect(this, &TaskEditorModel::changed, this, &TaskEditorModel::titleChanged);
     // "Saved · 5s ago" grows older by itself.

@@ -71,6 +71,8 @@ ListView {
     property int cardLength: 0
     property string cardAddress: ""
     property point cardAt: Qt.point(0, 0)
+    // The top of the link's line: the card goes above it where it would not fit below.
+    property real cardLineTop: 0
     // The row whose TextEdit takes the focus once it is created (after a split the new row comes later).
     property string pendingFocusKey: ""
     property int pendingFocusPosition: 0
@@ -171,6 +173,7 @@ ListView {
         const start = Number(found[0]);
         const place = edit.positionToRectangle(start);
         root.cardAt = edit.mapToItem(root, place.x, place.y + place.height);
+        root.cardLineTop = edit.mapToItem(root, place.x, place.y).y;
         root.cardKey = key;
         root.cardStart = start;
         root.cardLength = Number(found[1]);
@@ -587,6 +590,7 @@ ListView {
                 frame.blockKey = row.key;
                 frame.blockText = Qt.binding(() => edit.text);
                 frame.textHeight = Qt.binding(() => edit.implicitHeight);
+                frame.bodyFont = Qt.binding(() => root.textFont);
             }
         }
 
@@ -985,7 +989,9 @@ ListView {
         z: 2
         visible: root.cardKey !== ""
         x: Math.max(0, Math.min(root.cardAt.x, root.width - linkCard.width - 4))
-        y: root.cardAt.y + 4
+        // 4 below the link's line, or 4 above it where the blocks end too soon below.
+        y: root.cardAt.y + 4 + linkCard.height <= root.height ? root.cardAt.y + 4
+                                                              : Math.max(0, root.cardLineTop - linkCard.height - 4)
         width: Math.min(cardRow.implicitWidth + 20, root.width)
         height: cardRow.implicitHeight + 12
         radius: 8

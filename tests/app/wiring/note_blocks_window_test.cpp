@@ -255,6 +255,44 @@ TEST(NoteBlocksWindowTest, ALinksCardIsWorkedFromTheKeys)
     EXPECT_TRUE(edit->hasActiveFocus()) << "the keys are back in the text";
 }
 
+// A link on the last line the note's body shows has its card above the line, inside the body,
+// where below it the card would be cut off by the body's edge.
+TEST(NoteBlocksWindowTest, ALinkOnTheBodysLastShownLineHasItsCardAboveIt)
+{
+    std::string body = R"({"document":{"type":"page","children":[)";
+    for (int line = 0; line < 40; ++line)
+        body += (line == 20 ? std::string(R"({"type":"paragraph","data":{"delta":[{"insert":"Read it at: "},)"
+                                          R"({"insert":"hello","attributes":{"href":"https://example.com/a"}}]}},)")
+                            : R"({"type":"paragraph","data":{"delta":[{"insert":"Line )" + std::to_string(line) +
+                                  R"("}]}},)");
+    body.back() = ']';
+    body += "}}";
+    NoteWindow window;
+    ASSERT_TRUE(window.openNote("nl", "Reading", body.c_str(),
+                                [&] { return window.blockWithText(QStringLiteral("Line 0")) != nullptr; }));
+    window.waitUntilStill();
+    QQuickItem *view = window.shownItem(QStringLiteral("noteBody"));
+    ASSERT_TRUE(view);
+    // The link's block scrolled to the body's lower edge.
+    constexpr int listViewEnd = 2; // ListView.End
+    QMetaObject::invokeMethod(view, "positionViewAtIndex", Q_ARG(int, 20), Q_ARG(int, listViewEnd));
+    QQuickItem *edit = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (edit = window.blockWithText(QStringLiteral("Read it at: hello"))) != nullptr; }));
+    QQuickItem *row = edit->parentItem();
+    const qreal rowBottom = row->mapToItem(view, QPointF(0, row->height())).y();
+    view->setProperty("contentY", view->property("contentY").toDouble() + rowBottom - view->height());
+    window.drawPendingFrame();
+    QTest::mouseMove(window.context->window(), characterAt(edit, 14));
+    QQuickItem *card = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (card = window.shownItem(QStringLiteral("linkCard"))) != nullptr; }));
+    QRectF link;
+    QMetaObject::invokeMethod(edit, "positionToRectangle", Q_RETURN_ARG(QRectF, link), Q_ARG(int, 14));
+    const qreal lineTop = edit->mapToItem(view, link.topLeft()).y();
+    const QRectF shown = card->mapRectToItem(view, QRectF(0, 0, card->width(), card->height()));
+    EXPECT_LE(shown.bottom(), lineTop) << "above the link's line";
+    EXPECT_GE(shown.top(), 0);
+}
+
 // A paragraph, a second-level heading and a bulleted item.
 constexpr auto kSpacedBlocks =
     R"({"document":{"type":"page","children":[{"type":"paragraph","data":{"delta":[{"insert":"Body"}]}},)"

@@ -292,6 +292,42 @@ TEST(VersionHistoryWindowTest, APreviewDrawsBlockFramesAndFollowsTheLastBlockWit
     EXPECT_LT(missingTop, sheet->mapToScene(QPointF(0, sheet->height())).y() - 200);
 }
 
+// A task block in a version's preview is its task's card, as in the note: the task's current
+// title, its check shown but not taking the keys or clicks in the read-only preview.
+TEST(VersionHistoryWindowTest, APreviewDrawsATaskBlockAsItsTasksCard)
+{
+    VersionHistoryWindow window;
+    window.seedTask(QStringLiteral("t9"), QStringLiteral("Pack the bags"));
+    const std::string older =
+        R"({"document":{"type":"page","children":[{"type":"paragraph","data":{"delta":[{"insert":"Before"}]}},)"
+        R"({"type":"task","data":{"task_id":"t9","title":"Pack"}}]}})";
+    window.service.entities().create(
+        QStringLiteral("notes"), window.adaId,
+        {{"id", "n1"}, {"title", "Trip plan"}, {"content", "Before"}, {"content_delta", older}});
+    window.service.entities().update(QStringLiteral("notes"), window.adaId, QStringLiteral("n1"),
+                                     {{"content", "Now"}, {"content_delta", documentWith("Now")}});
+    ASSERT_TRUE(window.boot() && window.signIn());
+    window.context->router()->push(QStringLiteral("/notes/n1"));
+    ASSERT_TRUE(waitUntil([&] { return window.blockWithText(QStringLiteral("Now")) != nullptr; }));
+    ASSERT_TRUE(window.chooseByKeyboard(QStringLiteral("notePageMenu"), QStringLiteral("version_history")));
+    ASSERT_TRUE(window.panelLists(2));
+    ASSERT_TRUE(window.tabTo(QStringLiteral("versionRow"), QStringLiteral("n1:1")));
+    window.press(Qt::Key_Return);
+    QQuickItem *preview = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (preview = window.shownItem(QStringLiteral("versionPreviewEditor"))) != nullptr; }));
+    QQuickItem *title = nullptr;
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            title = StandInWindow::shownItem(preview, QStringLiteral("taskBlockTitleText"));
+            return title && title->property("text").toString() == u"Pack the bags";
+        },
+        6s));
+    EXPECT_EQ(StandInWindow::shownItem(preview, QStringLiteral("blockLabel")), nullptr);
+    QQuickItem *check = StandInWindow::shownItem(preview, QStringLiteral("taskBlockCheck"));
+    ASSERT_TRUE(check);
+    EXPECT_FALSE(check->activeFocusOnTab()) << "read-only: the check does not react";
+}
+
 TEST(VersionHistoryWindowTest, ATasksVersionIsPreviewedAndRestoredFromThePageMenu)
 {
     VersionHistoryWindow window;

@@ -3,7 +3,6 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Quellory.Attachments
-import Quellory.Editor.Blocks
 import Quellory.Editor.View
 import Quellory.Notes.TaskBlocks
 import Quellory.Tasks.Editing
