@@ -87,6 +87,15 @@ ListView {
     property var blockPadding: ({})
     readonly property real paragraphPadding: root.blockPadding["paragraph"] !== undefined
                                              ? Number(root.blockPadding["paragraph"]) : 3
+    // How far down its line a line of body text is drawn: a line taller than the font shares the
+    // extra room above and below its letters as the font's ascent and descent share its height, and
+    // the markers, boxes and placeholders beside the text follow the letters.
+    readonly property real textLineOffset: root.bodyLineHeight > 0 && bodyMetrics.height > 0
+                                           ? Math.max(0, root.bodyLineHeight - bodyMetrics.height) * bodyMetrics.ascent
+                                             / bodyMetrics.height
+                                           : 0
+    // Where the letters of an empty first paragraph are drawn (a host's placeholder over it).
+    readonly property real emptyTextTop: root.paragraphPadding + root.textLineOffset
     // What an empty text block of a type shows while the editor is editable, by type name, in
     // `placeholderColor`.
     property var blockPlaceholders: ({})
@@ -722,7 +731,7 @@ ListView {
             visible: row.isText && !row.unreadable && !row.frameItem && !root.editor?.readOnly && edit.length === 0
                      && root.blockPlaceholders[row.blockType] !== undefined
             x: edit.x
-            y: edit.y
+            y: edit.y + root.textLineOffset
             width: edit.width
             text: root.blockPlaceholders[row.blockType] ?? ""
             textFormat: Text.PlainText
@@ -734,7 +743,7 @@ ListView {
             objectName: "listMarker"
             visible: row.leading > 0 && row.marker.length > 0
             x: row.textX - row.leading
-            y: edit.y
+            y: edit.y + root.textLineOffset
             width: row.leading - 6
             text: row.marker
             textFormat: Text.PlainText
@@ -760,7 +769,7 @@ ListView {
             visible: row.leading > 0 && row.isTodo
             enabled: !root.editor?.readOnly
             x: row.textX - row.leading
-            y: edit.y + (bodyMetrics.height - height) / 2
+            y: edit.y + root.textLineOffset + (bodyMetrics.height - height) / 2
             width: 28
             height: 28
             cursorShape: todoBox.enabled ? Qt.PointingHandCursor : Qt.ArrowCursor
@@ -808,7 +817,7 @@ ListView {
             objectName: "toggleArrow"
             visible: row.leading > 0 && row.isToggle
             x: row.textX - row.leading
-            y: edit.y
+            y: edit.y + root.textLineOffset
             width: 28
             height: Math.max(22, bodyMetrics.height)
             hoverEnabled: true

@@ -325,6 +325,20 @@ void expectRowLooks(Window &window, std::initializer_list<RowLook> expected, con
     }
 }
 
+// The list marker of the block whose text is `text` stands on the text's first line: the tops of
+// their letters within a pixel.
+template <typename Window>
+void expectMarkerOnItsText(Window &window, const char *text, const char *variant)
+{
+    QQuickItem *edit = window.blockWithText(QString::fromLatin1(text));
+    ASSERT_TRUE(edit) << variant;
+    QQuickItem *marker = StandInWindow::shownItem(edit->parentItem(), QStringLiteral("listMarker"));
+    ASSERT_TRUE(marker) << variant;
+    QRectF first;
+    QMetaObject::invokeMethod(edit, "positionToRectangle", Q_RETURN_ARG(QRectF, first), Q_ARG(int, 0));
+    EXPECT_NEAR(marker->y(), edit->y() + first.y(), 1.0) << variant;
+}
+
 // A note's editor sets body text at 17 px on lines 1.7 times as high, with 17 between paragraphs
 // (half of it above and below each), a list item under a quarter of that, and a heading its level's
 // size with room above it from the body's line height.
@@ -339,6 +353,7 @@ TEST(NoteBlocksWindowTest, ANoteSetsItsBlocksInTheFullEditorsTextAndSpacing)
                     {"Plan", 19, NAN, 1.7 * 17, 0.38 * 17},
                     {"Item", 17, 17 * 1.7, 3.825, 3.825}},
                    "full");
+    expectMarkerOnItsText(window, "Item", "full");
 }
 
 // A task's description is the compact editor: 15 px on lines 1.6 times as high with 12 between
@@ -355,6 +370,7 @@ TEST(NoteBlocksWindowTest, ATasksDescriptionSetsItsBlocksInTheCompactEditorsText
                     {"Plan", 19, NAN, 1.6 * 15, 0.38 * 15},
                     {"Item", 15, 15 * 1.6, 2.7, 2.7}},
                    "compact");
+    expectMarkerOnItsText(window, "Item", "compact");
 }
 
 } // namespace

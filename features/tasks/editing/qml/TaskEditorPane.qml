@@ -285,7 +285,7 @@ Item {
                         Text {
                             objectName: "taskDescriptionPlaceholder"
                             visible: pane.model.descriptionEmpty && !pane.model.readOnly
-                            y: description.paragraphPadding
+                            y: description.emptyTextTop
                             text: pane.model.placeholder
                             textFormat: Text.PlainText
                             color: pane.theme.inkTertiary
