@@ -955,8 +955,7 @@ ListView {
             y: row.pad
             width: parent.width - x
             height: 1
-            color: root.textColor
-            opacity: 0.3
+            color: root.dividerColor
         }
     }
 
