@@ -85,6 +85,7 @@ ShortcutSheetSection editor()
              row("Make the to-do a task", {ctrl(), shift(), enter}),
              row("Find in this note", {ctrl(), QStringLiteral("F")}),
              row("Find and replace in this note", {ctrl(), QStringLiteral("H")}),
+             row("Select across blocks", {shift(), QStringLiteral("↑"), QStringLiteral("↓")}),
              row("Move up to the title", {QStringLiteral("↑")}),
              row("Move back to the title", {backspace}),
              row("Delete a mention pill as a single unit", {backspace})}};

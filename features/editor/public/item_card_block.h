@@ -26,7 +26,6 @@ struct KnownIcon;
 // (blockIsShown: a text, every key of its kind); any other node is shown as the unreadable-block
 // box and never changed by the editor.
 struct ItemCardBlockBuilder {
-    static constexpr double padding = 6;
     static inline const QString placeholder = QStringLiteral("Describe it…");
 
     static bool accepts(const editor::Node &node);
@@ -78,7 +77,6 @@ class ItemCardBlock : public quellory::EditorBlockBinding {
     Q_PROPERTY(bool hasColor READ hasColor NOTIFY changed)
     Q_PROPERTY(QColor color READ color NOTIFY changed)
     Q_PROPERTY(QString placeholder READ placeholder CONSTANT)
-    Q_PROPERTY(double padding READ padding CONSTANT)
     Q_PROPERTY(quellory::InlineFieldEditor *labelField READ labelField CONSTANT)
     Q_PROPERTY(quellory::InlineFieldEditor *exampleField READ exampleField CONSTANT)
 
@@ -96,7 +94,6 @@ public:
     bool hasColor() const { return m_content.color.has_value(); }
     QColor color() const;
     QString placeholder() const { return ItemCardBlockBuilder::placeholder; }
-    double padding() const { return ItemCardBlockBuilder::padding; }
     InlineFieldEditor *labelField() const { return m_labelField; }
     InlineFieldEditor *exampleField() const { return m_exampleField; }
 

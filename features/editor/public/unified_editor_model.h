@@ -228,6 +228,10 @@ private:
     void installPasses(Scheduler &scheduler, const UnifiedEditorParts &parts);
     // Ctrl+F and Ctrl+H open the find bar.
     EditorKeyCommand findCommand();
+    // A command that takes the keys `matches` accepts, ahead of the window's shortcuts, and raises
+    // `raised` for the view.
+    EditorKeyCommand raisingCommand(QString id, QString keys, std::function<bool(const EditorKeyEvent &event)> matches,
+                                    void (UnifiedEditorModel::*raised)());
     // Alt+F10 moves the keys into the formatting bar while it shows.
     EditorKeyCommand toolbarFocusCommand();
     // The Menu key and Shift+F10 open the right-click menu at the caret.

@@ -8,6 +8,7 @@
 #include "platform/json/json.h"
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <cmath>
 
@@ -213,37 +214,43 @@ EditorKeyCommand UnifiedEditorModel::findCommand()
         findKey};
 }
 
-EditorKeyCommand UnifiedEditorModel::toolbarFocusCommand()
+EditorKeyCommand UnifiedEditorModel::raisingCommand(QString id, QString keys,
+                                                    std::function<bool(const EditorKeyEvent &event)> matches,
+                                                    void (UnifiedEditorModel::*raised)())
 {
-    const auto barKey = [this](const BlockEditorView &, const EditorKeyEvent &event) {
-        return event.key == Qt::Key_F10 && (event.modifiers & ~Qt::KeypadModifier) == Qt::AltModifier &&
-               toolbarShown();
-    };
-    return {QStringLiteral("focus the formatting bar"), QStringLiteral("alt+f10"),
-            [this, barKey](BlockEditorView &view, const EditorKeyEvent &event) {
-                if (!barKey(view, event))
+    const auto claims = [matches](const BlockEditorView &, const EditorKeyEvent &event) { return matches(event); };
+    return {std::move(id), std::move(keys),
+            [this, matches, raised](BlockEditorView &, const EditorKeyEvent &event) {
+                if (!matches(event))
                     return false;
-                emit toolbarFocusRequested();
+                std::invoke(raised, this);
                 return true;
             },
-            barKey};
+            claims};
+}
+
+EditorKeyCommand UnifiedEditorModel::toolbarFocusCommand()
+{
+    return raisingCommand(
+        QStringLiteral("focus the formatting bar"), QStringLiteral("alt+f10"),
+        [this](const EditorKeyEvent &event) {
+            return event.key == Qt::Key_F10 && (event.modifiers & ~Qt::KeypadModifier) == Qt::AltModifier &&
+                   toolbarShown();
+        },
+        &UnifiedEditorModel::toolbarFocusRequested);
 }
 
 EditorKeyCommand UnifiedEditorModel::contextMenuKeyCommand()
 {
-    const auto menuKey = [this](const BlockEditorView &, const EditorKeyEvent &event) {
-        const Qt::KeyboardModifiers modifiers = event.modifiers & ~Qt::KeypadModifier;
-        return bool(m_chrome.openContextMenu) && ((event.key == Qt::Key_Menu && modifiers == Qt::NoModifier) ||
-                                                  (event.key == Qt::Key_F10 && modifiers == Qt::ShiftModifier));
-    };
-    return {QStringLiteral("open the context menu"), QStringLiteral("shift+f10, menu"),
-            [this, menuKey](BlockEditorView &view, const EditorKeyEvent &event) {
-                if (!menuKey(view, event))
-                    return false;
-                emit contextMenuKeyPressed();
-                return true;
-            },
-            menuKey};
+    return raisingCommand(
+        QStringLiteral("open the context menu"), QStringLiteral("shift+f10, menu"),
+        [this](const EditorKeyEvent &event) {
+            const Qt::KeyboardModifiers modifiers = event.modifiers & ~Qt::KeypadModifier;
+            return bool(m_chrome.openContextMenu) &&
+                   ((event.key == Qt::Key_Menu && modifiers == Qt::NoModifier) ||
+                    (event.key == Qt::Key_F10 && modifiers == Qt::ShiftModifier));
+        },
+        &UnifiedEditorModel::contextMenuKeyPressed);
 }
 
 EditorKeyCommand UnifiedEditorModel::deleteMentionCommand()

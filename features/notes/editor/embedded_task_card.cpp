@@ -3,6 +3,7 @@
 #include "features/editor/public/stored_document.h"
 #include "features/tasks/public/task_detail_providers.h"
 #include "features/tasks/public/task_row_actions.h"
+#include "features/tasks/public/task_row_host.h"
 #include "platform/async/detach.h"
 #include "ui/toast/toast_controller.h"
 #include "ui/mentions/mention_spans.h"
@@ -140,6 +141,19 @@ EmbeddedTaskCards *windowTaskCards(ProviderContainer &container,
     auto *cards = new EmbeddedTaskCards(container, std::move(actions), parent);
     QObject::connect(cards, &QObject::destroyed, [alive] { *alive = false; });
     return cards;
+}
+
+EmbeddedTaskCards *containerTaskCards(ProviderContainer &container, QObject *parent)
+{
+    return windowTaskCards(
+        container,
+        [&container](const QString &, const QString &taskId) {
+            const OpenTask open = container.read(openTaskProvider);
+            if (open)
+                open(taskId);
+            return bool(open);
+        },
+        parent);
 }
 
 } // namespace quellory

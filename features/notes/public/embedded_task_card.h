@@ -81,6 +81,10 @@ EmbeddedTaskCards *windowTaskCards(ProviderContainer &container,
                                    std::function<bool(const QString &kind, const QString &id)> openItem,
                                    QObject *parent);
 
+// The same, for an editor whose host has no item opener of its own (a task's description, a
+// version's preview): a card's arrow opens its task as the window opens tasks (openTaskProvider).
+EmbeddedTaskCards *containerTaskCards(ProviderContainer &container, QObject *parent);
+
 // One task block shown in an editor, for its view: reads its node after every transaction and its
 // task from embeddedTaskProvider whenever that changes.
 class EmbeddedTaskCard : public quellory::EditorBlockBinding {

@@ -349,7 +349,7 @@ Item {
             objectName: "noteBodyPlaceholder"
             visible: pane.page.bodyEmpty
             x: body.gutter
-            y: body.paragraphPadding
+            y: body.emptyTextTop
             text: pane.page.placeholder
             textFormat: Text.PlainText
             color: pane.theme.inkTertiary

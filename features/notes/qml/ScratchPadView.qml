@@ -189,7 +189,7 @@ Item {
                     objectName: "scratchPadPlaceholder"
                     visible: root.pad.bodyEmpty
                     x: body.gutter
-                    y: body.paragraphPadding
+                    y: body.emptyTextTop
                     text: root.pad.label("placeholder")
                     textFormat: Text.PlainText
                     color: root.theme.inkMuted

@@ -6,8 +6,9 @@
 #include "features/attachments/public/private_images.h"
 #include "features/editor/public/document_loading.h"
 #include "features/editor/public/unified_editor_model.h"
-#include "features/notes/public/note_repository.h"
+#include "features/notes/public/embedded_task_card.h"
 #include "features/notes/public/mention_sources.h"
+#include "features/notes/public/note_repository.h"
 #include "features/notes/versions/version_detail_providers.h"
 #include "features/tasks/public/task_detail_providers.h"
 #include "features/tasks/public/version_history.h"
@@ -271,7 +272,8 @@ VersionPreviewModel::VersionPreviewModel(ProviderContainer &container, Scheduler
                                          VersionEntityType kind, QString id, EntityVersion version,
                                          Seams seams, QObject *parent)
     : QObject(parent), m_container(container), m_scheduler(scheduler), m_kind(kind), m_id(std::move(id)),
-      m_version(std::move(version)), m_seams(std::move(seams)), m_looks(new EditorMentionLooks(container, this))
+      m_version(std::move(version)), m_seams(std::move(seams)), m_looks(new EditorMentionLooks(container, this)),
+      m_taskCards(containerTaskCards(container, this))
 {
     detach(load(QPointer<VersionPreviewModel>(this)), QStringLiteral("VersionPreviewSheet"));
 }
@@ -388,6 +390,11 @@ QString VersionPreviewModel::headerTitle() const
 QString VersionPreviewModel::headerTime() const
 {
     return relativeTimeShort(m_version.createdAt);
+}
+
+QObject *VersionPreviewModel::taskCards() const
+{
+    return m_taskCards;
 }
 
 QObject *VersionPreviewModel::imageLoader() const

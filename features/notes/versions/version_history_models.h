@@ -24,6 +24,8 @@
 
 namespace quellory {
 
+class EmbeddedTaskCards;
+
 class BlockEditorView;
 class Scheduler;
 class UnifiedEditorController;
@@ -120,6 +122,8 @@ class VersionPreviewModel : public QObject {
     Q_PROPERTY(quellory::UnifiedEditorModel *composition READ composition NOTIFY changed)
     // Draws the version's pictures from the service.
     Q_PROPERTY(QObject *imageLoader READ imageLoader CONSTANT)
+    // What the version's task blocks show and open their tasks through (an EmbeddedTaskCards).
+    Q_PROPERTY(QObject *taskCards READ taskCards CONSTANT)
     // The mark of each block by row key: "modified" or "added"; unchanged blocks are absent.
     Q_PROPERTY(QVariantMap marks READ marks NOTIFY changed)
     Q_PROPERTY(int removedCount READ removedCount NOTIFY changed)
@@ -158,6 +162,7 @@ public:
     QObject *editorObject() const;
     BlockEditorView *editorView() const { return m_view; }
     UnifiedEditorModel *composition() const { return m_composition; }
+    QObject *taskCards() const;
     QObject *imageLoader() const;
     QVariantMap marks() const;
     int removedCount() const { return m_comparison ? m_comparison->removedCount : 0; }
@@ -203,6 +208,7 @@ private:
     BlockEditorView *m_view = nullptr;
     UnifiedEditorModel *m_composition = nullptr;
     MentionLooks *m_looks = nullptr;
+    EmbeddedTaskCards *m_taskCards = nullptr;
     std::optional<VersionComparison> m_comparison;
     std::optional<qint64> m_currentVersion;
     int m_generation = 0;

@@ -50,16 +50,7 @@ TaskEditorModel::TaskEditorModel(ProviderContainer &container, Scheduler &schedu
     };
     m_session = std::make_unique<TaskEditSession>(scheduler, std::move(ports), containerDraftStore(container),
                                                   std::move(callbacks));
-    // A task block's arrow opens its task as the window opens tasks.
-    m_taskCards = windowTaskCards(
-        container,
-        [&container](const QString &, const QString &taskId) {
-            const OpenTask open = container.read(openTaskProvider);
-            if (open)
-                open(taskId);
-            return bool(open);
-        },
-        this);
+    m_taskCards = containerTaskCards(container, this);
     // Whatever changes the shown task changes its title too.
     connect(this, &TaskEditorModel::changed, this, &TaskEditorModel::titleChanged);
     // "Saved · 5s ago" grows older by itself.

@@ -81,7 +81,7 @@ public:
     bool readOnly() const { return m_completed; }
     bool descriptionShown() const { return !m_completed || !descriptionEmpty(); }
     bool descriptionEmpty() const;
-    QString placeholder() const { return QStringLiteral("Start writing…"); }
+    QString placeholder() const { return QStringLiteral("Add details…"); }
     QString saveStatus() const;
     bool saveFailed() const;
     TaskEditSession &session() { return *m_session; }

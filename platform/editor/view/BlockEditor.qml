@@ -71,6 +71,8 @@ ListView {
     property int cardLength: 0
     property string cardAddress: ""
     property point cardAt: Qt.point(0, 0)
+    // The top of the link's line: the card goes above it where it would not fit below.
+    property real cardLineTop: 0
     // The row whose TextEdit takes the focus once it is created (after a split the new row comes later).
     property string pendingFocusKey: ""
     property int pendingFocusPosition: 0
@@ -85,6 +87,15 @@ ListView {
     property var blockPadding: ({})
     readonly property real paragraphPadding: root.blockPadding["paragraph"] !== undefined
                                              ? Number(root.blockPadding["paragraph"]) : 3
+    // How far down its line a line of body text is drawn: a line taller than the font shares the
+    // extra room above and below its letters as the font's ascent and descent share its height, and
+    // the markers, boxes and placeholders beside the text follow the letters.
+    readonly property real textLineOffset: root.bodyLineHeight > 0 && bodyMetrics.height > 0
+                                           ? Math.max(0, root.bodyLineHeight - bodyMetrics.height) * bodyMetrics.ascent
+                                             / bodyMetrics.height
+                                           : 0
+    // Where the letters of an empty first paragraph are drawn (a host's placeholder over it).
+    readonly property real emptyTextTop: root.paragraphPadding + root.textLineOffset
     // What an empty text block of a type shows while the editor is editable, by type name, in
     // `placeholderColor`.
     property var blockPlaceholders: ({})
@@ -171,6 +182,7 @@ ListView {
         const start = Number(found[0]);
         const place = edit.positionToRectangle(start);
         root.cardAt = edit.mapToItem(root, place.x, place.y + place.height);
+        root.cardLineTop = edit.mapToItem(root, place.x, place.y).y;
         root.cardKey = key;
         root.cardStart = start;
         root.cardLength = Number(found[1]);
@@ -587,6 +599,7 @@ ListView {
                 frame.blockKey = row.key;
                 frame.blockText = Qt.binding(() => edit.text);
                 frame.textHeight = Qt.binding(() => edit.implicitHeight);
+                frame.bodyFont = Qt.binding(() => root.textFont);
             }
         }
 
@@ -718,7 +731,7 @@ ListView {
             visible: row.isText && !row.unreadable && !row.frameItem && !root.editor?.readOnly && edit.length === 0
                      && root.blockPlaceholders[row.blockType] !== undefined
             x: edit.x
-            y: edit.y
+            y: edit.y + root.textLineOffset
             width: edit.width
             text: root.blockPlaceholders[row.blockType] ?? ""
             textFormat: Text.PlainText
@@ -730,7 +743,7 @@ ListView {
             objectName: "listMarker"
             visible: row.leading > 0 && row.marker.length > 0
             x: row.textX - row.leading
-            y: edit.y
+            y: edit.y + root.textLineOffset
             width: row.leading - 6
             text: row.marker
             textFormat: Text.PlainText
@@ -756,7 +769,7 @@ ListView {
             visible: row.leading > 0 && row.isTodo
             enabled: !root.editor?.readOnly
             x: row.textX - row.leading
-            y: edit.y + (bodyMetrics.height - height) / 2
+            y: edit.y + root.textLineOffset + (bodyMetrics.height - height) / 2
             width: 28
             height: 28
             cursorShape: todoBox.enabled ? Qt.PointingHandCursor : Qt.ArrowCursor
@@ -804,7 +817,7 @@ ListView {
             objectName: "toggleArrow"
             visible: row.leading > 0 && row.isToggle
             x: row.textX - row.leading
-            y: edit.y
+            y: edit.y + root.textLineOffset
             width: 28
             height: Math.max(22, bodyMetrics.height)
             hoverEnabled: true
@@ -942,8 +955,7 @@ ListView {
             y: row.pad
             width: parent.width - x
             height: 1
-            color: root.textColor
-            opacity: 0.3
+            color: root.dividerColor
         }
     }
 
@@ -985,7 +997,9 @@ ListView {
         z: 2
         visible: root.cardKey !== ""
         x: Math.max(0, Math.min(root.cardAt.x, root.width - linkCard.width - 4))
-        y: root.cardAt.y + 4
+        // 4 below the link's line, or 4 above it where the blocks end too soon below.
+        y: root.cardAt.y + 4 + linkCard.height <= root.height ? root.cardAt.y + 4
+                                                              : Math.max(0, root.cardLineTop - linkCard.height - 4)
         width: Math.min(cardRow.implicitWidth + 20, root.width)
         height: cardRow.implicitHeight + 12
         radius: 8

@@ -2,16 +2,19 @@
 // keys outside text fields, and the shortcuts sheet from its key and from the settings page.
 
 #include "tests/app/wiring/new_note_fixture.h"
+#include "tests/app/wiring/note_window.h"
 #include "tests/app/wiring/stand_in_window.h"
 
 #include "app/app_shortcuts.h"
 #include "app/desktop/hotkeys/hotkey_preset.h"
 #include "app/palette/shortcuts_sheet.h"
+#include "platform/editor/view/block_editor_view.h"
 #include "platform/router/router.h"
 #include "ui/toast/toast_controller.h"
 
 #include <QDir>
 
+#include <algorithm>
 #include <map>
 
 namespace quellory::testing {
@@ -83,6 +86,73 @@ TEST(ShortcutSheetTest, SystemWideRowsShowTheChosenPresetsCapsInOrder)
     const ShortcutSheetRow &inbox = sections.front().rows.at(1);
     EXPECT_EQ(inbox.label, QStringLiteral("Go to Inbox"));
     EXPECT_EQ(inbox.caps, (QStringList{QStringLiteral("Ctrl"), QStringLiteral("2")}));
+}
+
+// The caps the sheet shows for one combination of an editor command's keys ("ctrl+shift+enter":
+// Ctrl, Shift, Enter), the modifiers first.
+QStringList capsOf(const QString &combination)
+{
+    static const std::map<QString, QString> named{
+        {QStringLiteral("ctrl"), QStringLiteral("Ctrl")},          {QStringLiteral("shift"), QStringLiteral("Shift")},
+        {QStringLiteral("alt"), QStringLiteral("Alt")},            {QStringLiteral("enter"), QStringLiteral("Enter")},
+        {QStringLiteral("backspace"), QStringLiteral("Backspace")}, {QStringLiteral("arrow up"), QStringLiteral("↑")},
+        {QStringLiteral("up"), QStringLiteral("↑")},               {QStringLiteral("down"), QStringLiteral("↓")},
+        {QStringLiteral("menu"), QStringLiteral("Menu")}};
+    QStringList caps;
+    for (const QString &part : combination.split(u'+')) {
+        const auto found = named.find(part);
+        caps << (found != named.end() ? found->second : part.toUpper());
+    }
+    return caps;
+}
+
+bool isModifierCap(const QString &cap)
+{
+    return cap == u"Ctrl" || cap == u"Shift" || cap == u"Alt";
+}
+
+// A row lists the combination when it shows exactly its modifiers and then its key among other
+// keys of the same modifiers ("Ctrl B I U" lists Ctrl+I).
+bool rowLists(const ShortcutSheetRow &row, const QStringList &caps)
+{
+    const QStringList modifiers = caps.mid(0, caps.size() - 1);
+    const QStringList keys = row.caps.mid(modifiers.size());
+    return row.caps.mid(0, modifiers.size()) == modifiers && keys.contains(caps.back()) &&
+           std::none_of(keys.begin(), keys.end(), isModifierCap);
+}
+
+// Every key with a modifier that a note's editor answers has its row in the sheet's Editor section
+// (a command with several combinations at least one of them); the plain keys that type or move the
+// caret are the text's own.
+TEST(KeyboardShortcutsWindowTest, TheSheetListsEveryKeyOfANotesEditor)
+{
+    NoteWindow window;
+    ASSERT_TRUE(window.openNote("nk", "Keys", R"({"document":{"type":"page","children":[{"type":"paragraph","data":{"delta":[{"insert":"Body"}]}}]}})",
+                                [&] { return window.blockWithText(QStringLiteral("Body")) != nullptr; }));
+    QQuickItem *page = window.shownItem(QStringLiteral("notePage"));
+    QObject *model = page ? page->property("pageModel").value<QObject *>() : nullptr;
+    auto *view = model ? qobject_cast<BlockEditorView *>(model->property("editor").value<QObject *>()) : nullptr;
+    ASSERT_TRUE(view);
+
+    QList<ShortcutSheetRow> rows;
+    for (const ShortcutSheetSection &section : shortcutSheetSections({}))
+        if (section.title == u"Editor")
+            rows = section.rows;
+    ASSERT_FALSE(rows.isEmpty());
+    QStringList checked;
+    for (const EditorKeyCommand &command : view->commands()) {
+        const QStringList combinations = command.keys.split(QStringLiteral(", "), Qt::SkipEmptyParts);
+        if (std::none_of(combinations.begin(), combinations.end(), [](const QString &c) { return c.contains(u'+'); }))
+            continue;
+        const bool listed = std::any_of(combinations.begin(), combinations.end(), [&](const QString &combination) {
+            return std::any_of(rows.begin(), rows.end(),
+                               [&](const ShortcutSheetRow &row) { return rowLists(row, capsOf(combination)); });
+        });
+        EXPECT_TRUE(listed) << command.id.toStdString() << " (" << command.keys.toStdString() << ")";
+        checked << command.keys;
+    }
+    for (const char *keys : {"alt+f10", "alt+enter", "alt+shift+enter", "shift+f10, menu", "ctrl+shift+enter"})
+        EXPECT_TRUE(checked.contains(QString::fromLatin1(keys))) << keys << " is one of the note's keys";
 }
 
 QString location(StandInWindow &window)

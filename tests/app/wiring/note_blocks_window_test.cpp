@@ -255,6 +255,44 @@ TEST(NoteBlocksWindowTest, ALinksCardIsWorkedFromTheKeys)
     EXPECT_TRUE(edit->hasActiveFocus()) << "the keys are back in the text";
 }
 
+// A link on the last line the note's body shows has its card above the line, inside the body,
+// where below it the card would be cut off by the body's edge.
+TEST(NoteBlocksWindowTest, ALinkOnTheBodysLastShownLineHasItsCardAboveIt)
+{
+    std::string body = R"({"document":{"type":"page","children":[)";
+    for (int line = 0; line < 40; ++line)
+        body += (line == 20 ? std::string(R"({"type":"paragraph","data":{"delta":[{"insert":"Read it at: "},)"
+                                          R"({"insert":"hello","attributes":{"href":"https://example.com/a"}}]}},)")
+                            : R"({"type":"paragraph","data":{"delta":[{"insert":"Line )" + std::to_string(line) +
+                                  R"("}]}},)");
+    body.back() = ']';
+    body += "}}";
+    NoteWindow window;
+    ASSERT_TRUE(window.openNote("nl", "Reading", body.c_str(),
+                                [&] { return window.blockWithText(QStringLiteral("Line 0")) != nullptr; }));
+    window.waitUntilStill();
+    QQuickItem *view = window.shownItem(QStringLiteral("noteBody"));
+    ASSERT_TRUE(view);
+    // The link's block scrolled to the body's lower edge.
+    constexpr int listViewEnd = 2; // ListView.End
+    QMetaObject::invokeMethod(view, "positionViewAtIndex", Q_ARG(int, 20), Q_ARG(int, listViewEnd));
+    QQuickItem *edit = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (edit = window.blockWithText(QStringLiteral("Read it at: hello"))) != nullptr; }));
+    QQuickItem *row = edit->parentItem();
+    const qreal rowBottom = row->mapToItem(view, QPointF(0, row->height())).y();
+    view->setProperty("contentY", view->property("contentY").toDouble() + rowBottom - view->height());
+    window.drawPendingFrame();
+    QTest::mouseMove(window.context->window(), characterAt(edit, 14));
+    QQuickItem *card = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (card = window.shownItem(QStringLiteral("linkCard"))) != nullptr; }));
+    QRectF link;
+    QMetaObject::invokeMethod(edit, "positionToRectangle", Q_RETURN_ARG(QRectF, link), Q_ARG(int, 14));
+    const qreal lineTop = edit->mapToItem(view, link.topLeft()).y();
+    const QRectF shown = card->mapRectToItem(view, QRectF(0, 0, card->width(), card->height()));
+    EXPECT_LE(shown.bottom(), lineTop) << "above the link's line";
+    EXPECT_GE(shown.top(), 0);
+}
+
 // A paragraph, a second-level heading and a bulleted item.
 constexpr auto kSpacedBlocks =
     R"({"document":{"type":"page","children":[{"type":"paragraph","data":{"delta":[{"insert":"Body"}]}},)"
@@ -287,6 +325,20 @@ void expectRowLooks(Window &window, std::initializer_list<RowLook> expected, con
     }
 }
 
+// The list marker of the block whose text is `text` stands on the text's first line: the tops of
+// their letters within a pixel.
+template <typename Window>
+void expectMarkerOnItsText(Window &window, const char *text, const char *variant)
+{
+    QQuickItem *edit = window.blockWithText(QString::fromLatin1(text));
+    ASSERT_TRUE(edit) << variant;
+    QQuickItem *marker = StandInWindow::shownItem(edit->parentItem(), QStringLiteral("listMarker"));
+    ASSERT_TRUE(marker) << variant;
+    QRectF first;
+    QMetaObject::invokeMethod(edit, "positionToRectangle", Q_RETURN_ARG(QRectF, first), Q_ARG(int, 0));
+    EXPECT_NEAR(marker->y(), edit->y() + first.y(), 1.0) << variant;
+}
+
 // A note's editor sets body text at 17 px on lines 1.7 times as high, with 17 between paragraphs
 // (half of it above and below each), a list item under a quarter of that, and a heading its level's
 // size with room above it from the body's line height.
@@ -301,6 +353,7 @@ TEST(NoteBlocksWindowTest, ANoteSetsItsBlocksInTheFullEditorsTextAndSpacing)
                     {"Plan", 19, NAN, 1.7 * 17, 0.38 * 17},
                     {"Item", 17, 17 * 1.7, 3.825, 3.825}},
                    "full");
+    expectMarkerOnItsText(window, "Item", "full");
 }
 
 // A task's description is the compact editor: 15 px on lines 1.6 times as high with 12 between
@@ -317,6 +370,7 @@ TEST(NoteBlocksWindowTest, ATasksDescriptionSetsItsBlocksInTheCompactEditorsText
                     {"Plan", 19, NAN, 1.6 * 15, 0.38 * 15},
                     {"Item", 15, 15 * 1.6, 2.7, 2.7}},
                    "compact");
+    expectMarkerOnItsText(window, "Item", "compact");
 }
 
 } // namespace

@@ -29,6 +29,13 @@ QStringList shownTitles(StandInWindow &window)
     return titles;
 }
 
+// Whether the service has the task completed.
+bool completedOnService(StandInWindow &window, const QString &taskId)
+{
+    const auto row = window.service.entities().current(QStringLiteral("tasks"), window.adaId, taskId);
+    return row && !row->value("completed_at", nlohmann::ordered_json()).is_null();
+}
+
 QString spokenName(QQuickItem *item)
 {
     QAccessibleInterface *face = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
@@ -69,13 +76,7 @@ TEST(TaskBlockWindowTest, ATaskBlockFollowsItsTaskAndItsCheckCompletesIt)
 
     // A click on the check completes the task on the service; the line follows it.
     window.click(shownItemsTopDown(window, QStringLiteral("taskBlockCheck"))[0]);
-    EXPECT_TRUE(waitUntil(
-        [&] {
-            const auto row = window.service.entities().current(QStringLiteral("tasks"), window.adaId,
-                                                               QStringLiteral("t1"));
-            return row && !row->value("completed_at", nlohmann::ordered_json()).is_null();
-        },
-        6s))
+    EXPECT_TRUE(waitUntil([&] { return completedOnService(window, QStringLiteral("t1")); }, 6s))
         << "the task is completed on the service";
     EXPECT_TRUE(waitUntil(
         [&] {
@@ -119,17 +120,9 @@ TEST(TaskBlockWindowTest, ATaskBlockInATasksDescriptionIsTheTasksCard)
     window.drawPendingFrame();
 
     window.click(window.inPane("taskBlockCheck"));
-    EXPECT_TRUE(waitUntil(
-        [&] {
-            const auto row = window.service.entities().current(QStringLiteral("tasks"), window.adaId,
-                                                               QStringLiteral("t2"));
-            return row && !row->value("completed_at", nlohmann::ordered_json()).is_null();
-        },
-        6s))
+    EXPECT_TRUE(waitUntil([&] { return completedOnService(window, QStringLiteral("t2")); }, 6s))
         << "the embedded task is completed on the service";
-    const auto outer = window.service.entities().current(QStringLiteral("tasks"), window.adaId, QStringLiteral("t1"));
-    ASSERT_TRUE(outer);
-    EXPECT_TRUE(outer->value("completed_at", nlohmann::ordered_json()).is_null()) << "not the task shown";
+    EXPECT_FALSE(completedOnService(window, QStringLiteral("t1"))) << "not the task shown";
 
     window.click(window.inPane("taskBlockTitle"));
     EXPECT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/tasks/t2"); }))

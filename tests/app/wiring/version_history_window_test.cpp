@@ -120,6 +120,23 @@ struct VersionHistoryWindow : StandInWindow {
                 << control.toStdString() << " in " << visited.join(u' ').toStdString();
     }
 
+    // Signs in, opens the note "n1" (once it shows a block `shownText`), and previews its first
+    // version from the page menu's history: the preview's editor, or nullptr.
+    QQuickItem *previewFirstNoteVersion(const QString &shownText)
+    {
+        if (!boot() || !signIn())
+            return nullptr;
+        context->router()->push(QStringLiteral("/notes/n1"));
+        if (!waitUntil([&] { return blockWithText(shownText) != nullptr; }) ||
+            !chooseByKeyboard(QStringLiteral("notePageMenu"), QStringLiteral("version_history")) || !panelLists(2) ||
+            !tabTo(QStringLiteral("versionRow"), QStringLiteral("n1:1")))
+            return nullptr;
+        press(Qt::Key_Return);
+        QQuickItem *preview = nullptr;
+        waitUntil([&] { return (preview = shownItem(QStringLiteral("versionPreviewEditor"))) != nullptr; });
+        return preview;
+    }
+
     // From a preview on the screen: "Restore this version" by keyboard, then the dialog's answer.
     bool answerRestore(const QString &button)
     {
@@ -270,14 +287,7 @@ TEST(VersionHistoryWindowTest, APreviewDrawsBlockFramesAndFollowsTheLastBlockWit
                             R"({"type":"paragraph","data":{"delta":[{"insert":"Go"}]}}]}})";
     window.service.entities().update(QStringLiteral("notes"), window.adaId, QStringLiteral("n1"),
                                      {{"content", "Pack Book Call Go"}, {"content_delta", now}});
-    ASSERT_TRUE(window.boot() && window.signIn());
-    window.context->router()->push(QStringLiteral("/notes/n1"));
-    ASSERT_TRUE(waitUntil([&] { return window.blockWithText(QStringLiteral("Call")) != nullptr; }));
-    ASSERT_TRUE(window.chooseByKeyboard(QStringLiteral("notePageMenu"), QStringLiteral("version_history")));
-    ASSERT_TRUE(window.panelLists(2));
-    ASSERT_TRUE(window.tabTo(QStringLiteral("versionRow"), QStringLiteral("n1:1")));
-    window.press(Qt::Key_Return);
-    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("versionPreviewEditor")) != nullptr; }));
+    ASSERT_TRUE(window.previewFirstNoteVersion(QStringLiteral("Call")));
     ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("calloutBox")) != nullptr; }))
         << "the callout is drawn in its box";
     QQuickItem *callout = window.blockWithText(QStringLiteral("Mind the gap"));
@@ -290,6 +300,35 @@ TEST(VersionHistoryWindowTest, APreviewDrawsBlockFramesAndFollowsTheLastBlockWit
     EXPECT_GE(missingTop, calloutBottom);
     EXPECT_LT(missingTop, calloutBottom + 60) << "the missing blocks follow the last block";
     EXPECT_LT(missingTop, sheet->mapToScene(QPointF(0, sheet->height())).y() - 200);
+}
+
+// A task block in a version's preview is its task's card, as in the note: the task's current
+// title, its check shown but not taking the keys or clicks in the read-only preview.
+TEST(VersionHistoryWindowTest, APreviewDrawsATaskBlockAsItsTasksCard)
+{
+    VersionHistoryWindow window;
+    window.seedTask(QStringLiteral("t9"), QStringLiteral("Pack the bags"));
+    const std::string older =
+        R"({"document":{"type":"page","children":[{"type":"paragraph","data":{"delta":[{"insert":"Before"}]}},)"
+        R"({"type":"task","data":{"task_id":"t9","title":"Pack"}}]}})";
+    window.service.entities().create(
+        QStringLiteral("notes"), window.adaId,
+        {{"id", "n1"}, {"title", "Trip plan"}, {"content", "Before"}, {"content_delta", older}});
+    window.service.entities().update(QStringLiteral("notes"), window.adaId, QStringLiteral("n1"),
+                                     {{"content", "Now"}, {"content_delta", documentWith("Now")}});
+    QQuickItem *preview = window.previewFirstNoteVersion(QStringLiteral("Now"));
+    ASSERT_TRUE(preview);
+    QQuickItem *title = nullptr;
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            title = StandInWindow::shownItem(preview, QStringLiteral("taskBlockTitleText"));
+            return title && title->property("text").toString() == u"Pack the bags";
+        },
+        6s));
+    EXPECT_EQ(StandInWindow::shownItem(preview, QStringLiteral("blockLabel")), nullptr);
+    QQuickItem *check = StandInWindow::shownItem(preview, QStringLiteral("taskBlockCheck"));
+    ASSERT_TRUE(check);
+    EXPECT_FALSE(check->activeFocusOnTab()) << "read-only: the check does not react";
 }
 
 TEST(VersionHistoryWindowTest, ATasksVersionIsPreviewedAndRestoredFromThePageMenu)

@@ -18,7 +18,6 @@ BlockFrame {
 
     signal openPicker(string key)
 
-    readonly property real blockPadding: 6
     readonly property bool reacts: callout.editable && frame.canOpenPicker
 
     FontMetrics {
@@ -35,17 +34,16 @@ BlockFrame {
     }
 
     textLeft: callout.typed ? 16 : 16 + emoji.width + 12
-    textTop: frame.blockPadding + (callout.typed ? 12 + captionRow.height + 4 : 16)
+    textTop: callout.typed ? 12 + captionRow.height + 4 : 16
     textRight: 16
-    textFont: frame.theme.textFont("bodyLarge")
+    textFont: frame.bodyFont
     textColor: frame.theme.ink
-    implicitHeight: frame.textTop + frame.textHeight + (callout.typed ? 12 : 16) + frame.blockPadding
+    implicitHeight: frame.textTop + frame.textHeight + (callout.typed ? 12 : 16)
 
     Rectangle {
         objectName: "calloutBox"
-        y: frame.blockPadding
         width: frame.width
-        height: frame.implicitHeight - 2 * frame.blockPadding
+        height: frame.implicitHeight
         radius: callout.typed ? 12 : 8
         color: Qt.alpha(callout.accent, callout.typed ? 0.07 : 0.06)
         border.width: callout.typed ? 0 : 1
@@ -128,7 +126,7 @@ BlockFrame {
             objectName: "calloutPlaceholder"
             visible: frame.blockText.length === 0 && callout.editable
             x: frame.textLeft
-            y: frame.textTop - frame.blockPadding
+            y: frame.textTop
             text: callout.placeholder
             textFormat: Text.PlainText
             color: frame.theme.inkMuted

@@ -15,7 +15,6 @@ BlockFrame {
     required property WindowTheme theme
     required property BlockEditorView editor
 
-    readonly property real blockPadding: 8
     readonly property real headerHeight: code.showsHeader ? 36 : 0
 
     CodeBlock {
@@ -26,17 +25,16 @@ BlockFrame {
     }
 
     textLeft: 16
-    textTop: frame.blockPadding + (code.showsHeader ? frame.headerHeight + 4 : 16)
+    textTop: code.showsHeader ? frame.headerHeight + 4 : 16
     textRight: 16
     textFont: Qt.font({ family: "monospace", pointSize: 13.5 })
     textColor: frame.theme.inkSoft
-    implicitHeight: frame.textTop + frame.textHeight + 16 + frame.blockPadding
+    implicitHeight: frame.textTop + frame.textHeight + 16
 
     Rectangle {
         objectName: "codeBlock"
-        y: frame.blockPadding
         width: frame.width
-        height: frame.implicitHeight - 2 * frame.blockPadding
+        height: frame.implicitHeight
         radius: 8
         color: Qt.alpha(frame.theme.surfaceSunken, 0.7)
         border.width: 1

@@ -22,7 +22,6 @@ BlockFrame {
 
     readonly property color accent: card.hasColor ? card.color : frame.theme.inkSecondary
     readonly property bool showsSlot: card.iconText !== "" || card.editable
-    readonly property real padding: card.padding
 
     ItemCardBlock {
         id: card
@@ -33,18 +32,17 @@ BlockFrame {
 
     hidesText: !card.readable
     textLeft: 12 + (frame.showsSlot ? 44 : 0)
-    textTop: frame.padding + 12 + labelLine.height + 2
+    textTop: 12 + labelLine.height + 2
     textRight: 12
     textFont: frame.theme.textFont("caption")
     textColor: frame.theme.inkSecondary
-    implicitHeight: card.readable ? exampleArea.y + exampleArea.height + 12 + frame.padding : 0
+    implicitHeight: card.readable ? exampleArea.y + exampleArea.height + 12 : 0
 
     Rectangle {
         objectName: "itemCard"
         visible: card.readable
-        y: frame.padding
         width: frame.width
-        height: frame.implicitHeight - 2 * frame.padding
+        height: frame.implicitHeight
         radius: 12
         color: frame.theme.surfaceRaised
         border.width: 1
@@ -125,7 +123,7 @@ BlockFrame {
             objectName: "itemCardPlaceholder"
             visible: frame.blockText.length === 0 && card.editable
             x: frame.textLeft
-            y: frame.textTop - frame.padding
+            y: frame.textTop
             text: card.placeholder
             textFormat: Text.PlainText
             color: frame.theme.inkMuted
@@ -139,7 +137,7 @@ BlockFrame {
 
             visible: card.hasExample || card.editable
             x: frame.textLeft
-            y: frame.textTop - frame.padding + frame.textHeight + 4
+            y: frame.textTop + frame.textHeight + 4
             width: parent.width - x - 12
             height: visible ? (boxed ? exampleLine.height + 8 : exampleText.implicitHeight) : 0
 

@@ -90,7 +90,10 @@ BlockFrame {
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
                     color: card.muted ? frame.theme.inkTertiary : frame.theme.ink
-                    font: frame.theme.textFont("bodyLarge", { strikeout: card.muted })
+                    // The editor's body text, struck through while muted.
+                    font: Qt.font({ family: frame.bodyFont.family, pixelSize: frame.bodyFont.pixelSize,
+                                    weight: frame.bodyFont.weight, letterSpacing: frame.bodyFont.letterSpacing,
+                                    strikeout: card.muted })
                 }
                 Text {
                     id: arrow

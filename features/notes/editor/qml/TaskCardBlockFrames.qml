@@ -1,8 +1,6 @@
 import QtQuick
 import Quellory.Editor.Blocks
 import Quellory.Notes.TaskBlocks
-import Quellory.Platform.Editor
-import Quellory.Ui.Theme
 
 // The block frames of an editor whose task blocks are drawn as task cards (a note, the scratch pad,
 // a task's description): the editor's own, and the card for a task block. The editor's rows make the

@@ -2,8 +2,8 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import Quellory.Notes.Versions
-import Quellory.Editor.Blocks
 import Quellory.Editor.View
+import Quellory.Notes.TaskBlocks
 import Quellory.Platform.Editor
 import Quellory.Ui.Controls
 import Quellory.Ui.Theme
@@ -265,12 +265,13 @@ FocusScope {
                         Accessible.role: Accessible.Document
                         Accessible.name: sheet.model.headerTitle
 
-                        EditorBlockFrames {
+                        TaskCardBlockFrames {
                             id: frames
 
                             theme: sheet.theme
                             editor: preview.editor
                             imageLoader: sheet.model.imageLoader
+                            cards: sheet.model.taskCards as EmbeddedTaskCards
                         }
                     }
                     Column {

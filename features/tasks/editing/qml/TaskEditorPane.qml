@@ -3,7 +3,6 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Quellory.Attachments
-import Quellory.Editor.Blocks
 import Quellory.Editor.View
 import Quellory.Notes.TaskBlocks
 import Quellory.Tasks.Editing
@@ -286,7 +285,7 @@ Item {
                         Text {
                             objectName: "taskDescriptionPlaceholder"
                             visible: pane.model.descriptionEmpty && !pane.model.readOnly
-                            y: description.paragraphPadding
+                            y: description.emptyTextTop
                             text: pane.model.placeholder
                             textFormat: Text.PlainText
                             color: pane.theme.inkTertiary
