@@ -264,7 +264,7 @@ Item {
     // The "Save note" dialog where the pad draws it itself (its own window): over the pad behind a
     // scrim, with the keys in its title field; Escape or Cancel closes it and the keys go back to
     // the pad.
-    FocusScope {
+    EscapeKeyScope {
         id: saveNoteHost
 
         objectName: "scratchPadSaveNoteHost"
@@ -291,7 +291,7 @@ Item {
                     saveNoteHost.keysBackToEditor = false;
             }
         }
-        Keys.onEscapePressed: saveNoteHost.form.cancel()
+        onEscapePressed: saveNoteHost.form.cancel()
 
         Rectangle {
             anchors.fill: parent

@@ -294,6 +294,12 @@ TEST_F(ProjectPageWindowTest, SectionsFoldRenameAddAndDeleteWithUndo)
                 return true;
         return false;
     }));
+    // Escape closes the dialog from its buttons as from its field.
+    ASSERT_TRUE(chooseViewOption(QStringLiteral("projectOptionsAddSection")));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("addSectionCancel")) != nullptr; }));
+    window.shownItem(QStringLiteral("addSectionCancel"))->forceActiveFocus(Qt::TabFocusReason);
+    window.press(Qt::Key_Escape);
+    EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("addSectionDialog")) == nullptr; }));
 
     // Deleting "Soil" asks first (it holds a task), then offers Undo, which brings it and its task back.
     OverlayStack &overlays = window.overlays();

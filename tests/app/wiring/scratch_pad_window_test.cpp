@@ -622,11 +622,10 @@ TEST(ScratchPadWindowTest, RetryAfterAFailedSaveAsNoteMakesOneNoteUnderTheFirstA
     EXPECT_TRUE(waitUntil([&] { return storedPadText(window).isEmpty(); })) << "the pad empties";
 }
 
-// A save the service refuses leaves "Not saved" in the status line; a tap on it explains.
 // In `shown` (the main window with the pad's page, or the pad's own window) two lines jotted into
-// `body` become a note by the keys alone: Space on "Save as note", the dialog's title field takes
-// the keys with the first line, Enter saves to the Inbox, the pad empties.
-void saveJotAsNoteByKeys(StandInWindow &window, QQuickWindow *shown, QQuickItem *body)
+// `body`, "Errands" and "bank", then Space on "Save as note": the dialog's title field takes the
+// keys with the first line.
+void openSaveDialogByKeys(QQuickWindow *shown, QQuickItem *body)
 {
     ASSERT_TRUE(waitUntil([&] { return firstRow(body) != nullptr; }));
     clickIn(shown, firstRow(body));
@@ -647,6 +646,14 @@ void saveJotAsNoteByKeys(StandInWindow &window, QQuickWindow *shown, QQuickItem 
         return title && title == shown->activeFocusItem();
     })) << "the dialog has the keys";
     EXPECT_EQ(title->property("text").toString(), QStringLiteral("Errands"));
+}
+
+// A save the service refuses leaves "Not saved" in the status line; a tap on it explains.
+// The jot of openSaveDialogByKeys becomes a note by the keys alone: Enter in the dialog saves it
+// to the Inbox, the pad empties.
+void saveJotAsNoteByKeys(StandInWindow &window, QQuickWindow *shown, QQuickItem *body)
+{
+    ASSERT_NO_FATAL_FAILURE(openSaveDialogByKeys(shown, body));
     QTest::keyClick(shown, Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return storedNoteTitled(window, "Errands").has_value(); }));
     EXPECT_EQ(storedNoteTitled(window, "Errands")->value("content", std::string()), "bank");
@@ -679,6 +686,24 @@ TEST(ScratchPadWindowTest, ThePoppedOutPadSavesWhatIsJottedAsANoteInADialogOfIts
     ASSERT_NO_FATAL_FAILURE(saveJotAsNoteByKeys(window, popped, body));
     EXPECT_TRUE(waitUntil([&] { return focusedIn(itemIn(popped, QStringLiteral("scratchPadBody"))); }))
         << "the keys go back to the pad";
+}
+
+// Escape in the popped-out pad's own dialog closes it without a note, and the keys go back to the
+// pad, which keeps what was jotted.
+TEST(ScratchPadWindowTest, EscapeClosesThePoppedOutPadsSaveDialogAndTheKeysGoBack)
+{
+    StandInWindow window;
+    QQuickWindow *popped = nullptr;
+    QQuickItem *body = nullptr;
+    ASSERT_TRUE(signInWide(window) && popOutToBody(window, popped, body));
+    ASSERT_NO_FATAL_FAILURE(openSaveDialogByKeys(popped, body));
+    QTest::keyClick(popped, Qt::Key_Escape);
+    EXPECT_TRUE(waitUntil([&] { return !itemIn(popped, QStringLiteral("saveNoteTitle")); })) << "the dialog closes";
+    EXPECT_TRUE(waitUntil([&] { return focusedIn(itemIn(popped, QStringLiteral("scratchPadBody"))); }))
+        << "the keys go back to the pad";
+    EXPECT_FALSE(storedNoteTitled(window, "Errands").has_value());
+    EXPECT_TRUE(waitUntil([&] { return storedPadText(window).startsWith(QStringLiteral("Errands")); }))
+        << storedPadText(window).toStdString();
 }
 
 TEST(ScratchPadWindowTest, ARefusedSaveShowsNotSavedAndATapExplainsIt)

@@ -806,46 +806,51 @@ PageScaffold {
         color: root.theme.surfaceRaised
         border.color: root.theme.border
 
-        Column {
-            id: dialogColumn
+        // Escape from any of its controls closes it.
+        EscapeKeyScope {
+            anchors.fill: parent
+            onEscapePressed: addSectionDialog.visible = false
 
-            x: 16
-            y: 16
-            width: parent.width - 32
-            spacing: 12
+            Column {
+                id: dialogColumn
 
-            Text {
-                text: "Add section"
-                textFormat: Text.PlainText
-                color: root.theme.ink
-                font: root.theme.textFont("titleLarge")
-            }
-            TextField {
-                id: sectionName
+                x: 16
+                y: 16
+                width: parent.width - 32
+                spacing: 12
 
-                objectName: "addSectionName"
-                width: parent.width
-                placeholderText: "Section name"
-                color: root.theme.ink
-                placeholderTextColor: root.theme.inkMuted
-                font: root.theme.textFont("rowTitle")
-                onAccepted: root.submitSection()
-                Keys.onEscapePressed: addSectionDialog.visible = false
-            }
-            Row {
-                anchors.right: parent.right
-                spacing: 8
-
-                TextButton {
-                    objectName: "addSectionCancel"
-                    primary: false
-                    text: "Cancel"
-                    onClicked: addSectionDialog.visible = false
+                Text {
+                    text: "Add section"
+                    textFormat: Text.PlainText
+                    color: root.theme.ink
+                    font: root.theme.textFont("titleLarge")
                 }
-                TextButton {
-                    objectName: "addSectionAdd"
-                    text: "Add"
-                    onClicked: root.submitSection()
+                TextField {
+                    id: sectionName
+
+                    objectName: "addSectionName"
+                    width: parent.width
+                    placeholderText: "Section name"
+                    color: root.theme.ink
+                    placeholderTextColor: root.theme.inkMuted
+                    font: root.theme.textFont("rowTitle")
+                    onAccepted: root.submitSection()
+                }
+                Row {
+                    anchors.right: parent.right
+                    spacing: 8
+
+                    TextButton {
+                        objectName: "addSectionCancel"
+                        primary: false
+                        text: "Cancel"
+                        onClicked: addSectionDialog.visible = false
+                    }
+                    TextButton {
+                        objectName: "addSectionAdd"
+                        text: "Add"
+                        onClicked: root.submitSection()
+                    }
                 }
             }
         }
