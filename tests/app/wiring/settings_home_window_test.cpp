@@ -11,9 +11,11 @@
 #include "features/preferences/public/privacy_toggle.h"
 #include "features/sidebar/public/sidebar_config.h"
 #include "features/sidebar/public/sidebar_config_notifier.h"
+#include "tests/app/wiring/focus_audit.h"
 #include "tests/support/recording_url_launcher.h"
 #include "ui/links/external_link.h"
 #include "ui/theme/theme.h"
+#include "tools/stand-in-service/fault_injection.h"
 #include "ui/toast/toast_controller.h"
 
 #include <QAccessible>
@@ -27,6 +29,7 @@ namespace quellory {
 namespace {
 
 using namespace testing;
+using namespace std::chrono_literals;
 
 class SettingsHomeWindowTest : public ::testing::Test {
 protected:
@@ -490,6 +493,44 @@ TEST_F(SettingsHomeWindowTest, TheWheelOverAPagesMarginScrollsItsList)
         window.waitUntilStill();
         EXPECT_TRUE(wheelBesideScrollsDown(window, list));
     }
+}
+
+// "Resend" keeps the keys while the link is on its way: Tab from it goes on to the next row of the
+// card's column (the password row), never back to the start of the window's Tab order.
+TEST_F(SettingsHomeWindowTest, ResendKeepsTheKeysWhileTheLinkIsSent)
+{
+    window.context->window()->resize(1280, 800);
+    openSettingsFromAccountMenu();
+    QQuickItem *card = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (card = window.shownItem(QStringLiteral("settingsVerifyEmailCard"))); }));
+    QQuickItem *resend = card->findChild<QQuickItem *>(QStringLiteral("bannerAction"));
+    ASSERT_TRUE(resend);
+    QTest::qWait(400);
+    ASSERT_TRUE(tabTo(window, QStringLiteral("bannerAction")));
+    ASSERT_EQ(focused(window), resend);
+    window.service.faults().arm(FaultRule{.kind = FaultKind::Delay,
+                                          .method = QStringLiteral("POST"),
+                                          .path = QStringLiteral("/users/me/resend-verification"),
+                                          .delay = 1500ms});
+    window.press(Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return card->property("busy").toBool(); }));
+    QTest::qWait(100);
+    EXPECT_EQ(auditName(focused(window)).toStdString(), "bannerAction") << "the keys stay on Resend while it sends";
+    window.press(Qt::Key_Tab);
+    EXPECT_EQ(auditName(focused(window)).toStdString(), "passwordRow") << "Tab goes on in the order on screen";
+    window.press(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(focused(window), resend);
+    window.press(Qt::Key_Space);
+    EXPECT_TRUE(waitUntil([&] {
+        const auto toast = window.context->providers().notifier(toastControllerProvider).current();
+        return toast && toast->message == QStringLiteral("Verification email sent");
+    }));
+    EXPECT_EQ(focused(window), resend) << "and keeps them once it is sent";
+    const auto log = window.service.requestLog();
+    EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                            [](const LoggedRequest &r) { return r.path == QStringLiteral("/users/me/resend-verification"); }),
+              1)
+        << "a press while it sends sends nothing more";
 }
 
 } // namespace

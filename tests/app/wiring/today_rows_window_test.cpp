@@ -281,6 +281,66 @@ TEST_F(TodayRowsWindowTest, ThePickerAndItsDateDialogOpenAtEveryWidthAndTheme)
     }
 }
 
+// The picker of a timed task stays inside the window at both widths: its panel's box lies within
+// the window's, whether the time is picked in it or the task was timed before it opened, and for a
+// row near the top of the list as for one far down it.
+TEST_F(TodayRowsWindowTest, ATimedTasksPickerStaysInsideTheWindow)
+{
+    seed(QStringLiteral("water"), QStringLiteral("Water the plants"), std::nullopt, true, -1);
+    QStringList ids{QStringLiteral("water")};
+    for (int i = 0; i < 9; ++i)
+        ids << seed(QStringLiteral("chore%1").arg(i), QStringLiteral("Chore %1").arg(i), std::nullopt, true, -1);
+    ASSERT_TRUE(signedInOnToday());
+    // The rows shown highest and lowest in the window.
+    const auto rowsByHeight = [&] {
+        QStringList shownIds;
+        for (const QString &id : ids)
+            if (QQuickItem *task = row(id); task && task->mapToScene({}).y() < window.context->window()->height() - 40)
+                shownIds << id;
+        std::sort(shownIds.begin(), shownIds.end(), [&](const QString &a, const QString &b) {
+            return row(a)->mapToScene({}).y() < row(b)->mapToScene({}).y();
+        });
+        return shownIds;
+    };
+    const auto panelInside = [&] {
+        QQuickItem *panel = shown(QStringLiteral("overlayPanel"));
+        if (!panel)
+            return std::string("no panel");
+        const QRectF box = panel->mapRectToScene(QRectF(0, 0, panel->width(), panel->height()));
+        const QRectF window(QPointF(0, 0), this->window.context->window()->size());
+        if (window.contains(box))
+            return std::string();
+        return "panel at " + std::to_string(box.x()) + "," + std::to_string(box.y()) + " size " +
+               std::to_string(box.width()) + "x" + std::to_string(box.height());
+    };
+    for (const int width : {1280, 480}) {
+        SCOPED_TRACE(width);
+        window.context->window()->resize(width, 800);
+        QTest::qWait(300);
+        const QStringList byHeight = rowsByHeight();
+        ASSERT_GE(byHeight.size(), 2);
+        for (const auto &[id, timedBefore] : {std::pair{byHeight.front(), false}, std::pair{byHeight.front(), true},
+                                               std::pair{byHeight.back(), false}, std::pair{byHeight.back(), true}}) {
+            SCOPED_TRACE(id.toStdString() + (timedBefore ? ", timed before" : ", time picked"));
+            QQuickItem *task = row(id);
+            ASSERT_TRUE(task);
+            QQuickItem *chip = window.shownItem(task, QStringLiteral("dueGroup"));
+            ASSERT_TRUE(chip);
+            click(chip);
+            ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("schedulePickerHeader")) != nullptr; }));
+            if (!timedBefore)
+                click(shown(QStringLiteral("time_morning")));
+            QTest::qWait(600); // the popover settles
+            EXPECT_EQ(panelInside(), std::string());
+            window.context->window()->grabWindow().save(
+                shotPath(u"schedule_picker_timed_"_qs + id + u"_"_qs + QString::number(width) +
+                         (timedBefore ? u"_reopened"_qs : u""_qs) + u".png"_qs));
+            click(shown(QStringLiteral("scheduleClose")));
+            ASSERT_TRUE(waitUntil([&] { return window.overlays().count() == 0; }));
+        }
+    }
+}
+
 TEST_F(TodayRowsWindowTest, ThePriorityFlagsTakeTheColoursOfTheThemeInForce)
 {
     seed(QStringLiteral("water"), QStringLiteral("Water the plants"));

@@ -65,9 +65,10 @@ Rectangle {
         anchors.rightMargin: 10
         anchors.verticalCenter: parent.verticalCenter
         padding: 8
-        enabled: !root.busy
+        // Busy, it stays enabled and keeps the keys (a disabled button would drop them to the page,
+        // whose next Tab stop is the window's first); a press then does nothing.
         accessibilityLabel: root.actionLabel
-        onClicked: root.action()
+        onClicked: if (!root.busy) root.action()
 
         Item {
             implicitWidth: Math.max(label.implicitWidth, 16)
