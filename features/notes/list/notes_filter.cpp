@@ -284,8 +284,8 @@ namespace {
 
 // The keys of `notes`, the texts of notes unchanged since `last` taken from it. Reads only what it is
 // handed, all of it immutable, so it runs on a worker as well.
-std::shared_ptr<const NoteListKeys> keysOfNotes(const DecodedList<Note> &notes, const NoteSearchTitles &titles,
-                                                const NoteListKeys *last)
+std::shared_ptr<const NoteListKeys> keysOfNotes(const DecodedList<Note> &notes,
+                                                const NoteSearchTitles &titles, const NoteListKeys *last)
 {
     auto keys = std::make_shared<NoteListKeys>();
     keys->notes = notes;
@@ -300,8 +300,9 @@ std::shared_ptr<const NoteListKeys> keysOfNotes(const DecodedList<Note> &notes, 
         else if (note->content)
             key.foldedContent = note->content->toCaseFolded();
         const auto title = titles.constFind(note->id);
-        key.searchedTitle =
-            title != titles.cend() && title->title == note->title ? title->searched : searchedTitle(note->title);
+        key.searchedTitle = title != titles.cend() && title->title == note->title
+                                ? title->searched
+                                : searchedTitle(note->title);
         names.emplace_back(noteSortNameOf(*note, &titles).toLower(), note.get());
         keys->byNote.insert(note.get(), std::move(key));
     }
@@ -334,8 +335,8 @@ std::shared_ptr<const NoteListKeys> NoteListKeysNotifier::build(Ref &ref)
     return m_last;
 }
 
-QCoro::Task<> NoteListKeysNotifier::buildOnWorker(NoteListKeysNotifier *self, AliveToken alive, AliveToken build,
-                                                  DecodedList<Note> notes,
+QCoro::Task<> NoteListKeysNotifier::buildOnWorker(NoteListKeysNotifier *self, AliveToken alive,
+                                                  AliveToken build, DecodedList<Note> notes,
                                                   std::shared_ptr<const NoteSearchTitles> titles,
                                                   std::shared_ptr<const NoteListKeys> last)
 {

@@ -200,7 +200,8 @@ public:
 
 private:
     static QCoro::Task<> buildOnWorker(NoteListKeysNotifier *self, AliveToken alive, AliveToken build,
-                                       DecodedList<Note> notes, std::shared_ptr<const NoteSearchTitles> titles,
+                                       DecodedList<Note> notes,
+                                       std::shared_ptr<const NoteSearchTitles> titles,
                                        std::shared_ptr<const NoteListKeys> last);
 
     std::shared_ptr<const NoteListKeys> m_last;

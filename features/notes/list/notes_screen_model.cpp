@@ -31,8 +31,8 @@
 
 #include <QCoro/QCoroFuture>
 #include <QUrl>
-#include <QtConcurrent/QtConcurrentRun>
 #include <QVariantMap>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <tuple>
 
@@ -303,16 +303,16 @@ void NotesScreenModel::rebuild()
     m_filter = m_container.read(noteFilterProvider);
     m_sort = storedNoteSort(m_container.read(listPreferencesProvider), kNotesScope);
     const AsyncValue<AreaWithProjectsList> areas = m_container.read(areasWithProjectsProvider);
-    auto inputs = std::make_shared<const NoteRowInputs>(NoteRowInputs{
-        .pinned = m_container.read(filteredPinnedNotesProvider),
-        .unpinned = m_container.read(filteredUnpinnedNotesProvider),
-        .sort = m_sort,
-        .titles = m_container.read(noteSearchTitlesProvider),
-        .keys = m_container.read(noteListKeysProvider),
-        .filter = m_filter,
-        .places = placeLabels(areas.hasValue() ? areas.value() : AreaWithProjectsList{}),
-        .pending = m_container.read(pendingEntityIdsProvider(kNotesScope)),
-        .tags = NoteTagNames(m_container)});
+    auto inputs = std::make_shared<const NoteRowInputs>(
+        NoteRowInputs{.pinned = m_container.read(filteredPinnedNotesProvider),
+                      .unpinned = m_container.read(filteredUnpinnedNotesProvider),
+                      .sort = m_sort,
+                      .titles = m_container.read(noteSearchTitlesProvider),
+                      .keys = m_container.read(noteListKeysProvider),
+                      .filter = m_filter,
+                      .places = placeLabels(areas.hasValue() ? areas.value() : AreaWithProjectsList{}),
+                      .pending = m_container.read(pendingEntityIdsProvider(kNotesScope)),
+                      .tags = NoteTagNames(m_container)});
     m_rowsGuard.invalidate();
     bool sameCount = true;
     if (inputs->pinned.size() + inputs->unpinned.size() < kLargeRowCount) {
@@ -364,8 +364,8 @@ QCoro::Task<> NotesScreenModel::buildRowsOnWorker(NotesScreenModel *self, AliveT
                                                   std::shared_ptr<const NoteRowInputs> inputs)
 {
     // Started outside the co_await: g++ 12 mishandles lambdas built inside one.
-    QFuture<std::shared_ptr<BuiltNoteRows>> building =
-        QtConcurrent::run([inputs = std::move(inputs)] { return std::make_shared<BuiltNoteRows>(buildNoteRows(*inputs)); });
+    QFuture<std::shared_ptr<BuiltNoteRows>> building = QtConcurrent::run(
+        [inputs = std::move(inputs)] { return std::make_shared<BuiltNoteRows>(buildNoteRows(*inputs)); });
     const std::shared_ptr<BuiltNoteRows> built = co_await building;
     if (!alive || !build)
         co_return;

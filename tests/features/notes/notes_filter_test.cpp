@@ -3,10 +3,10 @@
 
 #include "features/notes/list/notes_filter.h"
 
-#include "features/notes/list/note_list_view.h"
 #include "core/api/api_error.h"
 #include "core/session/auth/auth_state_notifier.h"
 #include "core/store/collections/collection_providers.h"
+#include "features/notes/list/note_list_view.h"
 #include "features/organisation/areas/organisation_data.h"
 #include "features/tasks/listprefs/list_preferences.h"
 #include "platform/async/scheduler.h"
@@ -283,14 +283,16 @@ TEST_F(FilterFixture, ALongListsKeysComeFromAWorkerInOneGoAndChangeNothingShown)
             note.updatedAt = note.updatedAt + std::chrono::seconds(i);
         }));
     }
-    ProviderContainer listed(scheduler, {notesProvider.overrideWithValue(AsyncValue<DecodedList<Note>>::data(notes))});
+    ProviderContainer listed(scheduler,
+                             {notesProvider.overrideWithValue(AsyncValue<DecodedList<Note>>::data(notes))});
     listed.notifier(noteFilterProvider).setSearchText(QStringLiteral("d'été 3"));
     const auto shown = [&] { return idsOf(listed.read(filteredNotesForScreenProvider)); };
     const auto nameOrder = [&] {
         const std::shared_ptr<const NoteListKeys> keys = listed.read(noteListKeysProvider);
         QStringList ids;
-        for (const NoteListEntry &entry : noteListEntries({}, notes, NoteSortOption::alphabetical,
-                                                          listed.read(noteSearchTitlesProvider).get(), keys.get()))
+        for (const NoteListEntry &entry :
+             noteListEntries({}, notes, NoteSortOption::alphabetical,
+                             listed.read(noteSearchTitlesProvider).get(), keys.get()))
             ids << entry.note->id;
         return ids;
     };

@@ -209,7 +209,8 @@ TEST(JsonQuickReader, RefusesMalformedText)
             EXPECT_FALSE(reader.read(text, value, kDepth));
         }
         Json deepest;
-        EXPECT_TRUE(reader.read(std::string(256, '[') + std::string(256, ']'), deepest, kDepth)) << reader.name;
+        EXPECT_TRUE(reader.read(std::string(256, '[') + std::string(256, ']'), deepest, kDepth))
+            << reader.name;
     }
 }
 
@@ -218,9 +219,10 @@ TEST(JsonQuickReader, RefusesMalformedText)
 // size at which simdjson's reader takes a parser of its own.
 TEST(JsonQuickReader, ReadsEdgeShapedPagesAsTheLibraryDoes)
 {
-    const std::string row = R"({"id":"t\u00e9-1","version":9223372036854775807,"caf\u00e9":"\ud83d\ude00 \"x\"",)"
-                            R"("due":null,"title":"a","title":"b","score":-1.25e-300,"n":18446744073709551615,)"
-                            R"("neg":-9223372036854775808,"tags":[null,true,false,[],{}],"id":"t-1"})";
+    const std::string row =
+        R"({"id":"t\u00e9-1","version":9223372036854775807,"caf\u00e9":"\ud83d\ude00 \"x\"",)"
+        R"("due":null,"title":"a","title":"b","score":-1.25e-300,"n":18446744073709551615,)"
+        R"("neg":-9223372036854775808,"tags":[null,true,false,[],{}],"id":"t-1"})";
     std::string page = R"({"changes":{"tasks":{"upserts":["t-1"],"deletes":[],"rows":[)";
     std::string bigPage = page;
     page += row + "]}},\"next_cursor\":\"c1\",\"has_more\":false}";
