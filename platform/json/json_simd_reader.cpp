@@ -16,7 +16,7 @@ namespace {
 constexpr std::size_t kLargestPooledText = 512 * 1024;
 constexpr std::size_t kLargestText = 64 * 1024 * 1024;
 
-// "-0" is an integer (zero, signed) to the library and a real to simdjson: text holding one, even
+// "-0" is a signed integer to the library and reads as the unsigned 0 here: text holding one, even
 // inside a string, is left to the other readers. Dates and identifiers ("2024-05-01") hold "-0"
 // followed by a digit, which is no number.
 bool holdsNegativeZeroInteger(std::string_view text)
@@ -43,7 +43,7 @@ public:
     explicit ValueBuilder(int maxDepth) : m_maxDepth(maxDepth) {}
 
     // `depth` counts the arrays and objects around `element`.
-    bool build(simdjson::dom::element element, Json &out, int depth) const
+    bool build(simdjson::dom::element element, Json &out, int depth)
     {
         using simdjson::dom::element_type;
         switch (element.type()) {
@@ -57,6 +57,7 @@ public:
         case element_type::INT64: {
             // The library reads every integer without a sign as unsigned.
             const std::int64_t value = element.get_int64().value_unsafe();
+            m_zeroRead = m_zeroRead || value == 0;
             out = value >= 0 ? Json(Json::number_unsigned_t(value)) : Json(Json::number_integer_t(value));
             return true;
         }
@@ -78,8 +79,11 @@ public:
         return false;
     }
 
+    // Whether an integer zero was read: only then can the text hold a "-0".
+    bool zeroRead() const { return m_zeroRead; }
+
 private:
-    bool buildObject(simdjson::dom::object object, Json &out, int depth) const
+    bool buildObject(simdjson::dom::object object, Json &out, int depth)
     {
         out = Json(Json::value_t::object);
         auto &members = static_cast<Json::object_t::Container &>(out.get_ref<Json::object_t &>());
@@ -97,7 +101,7 @@ private:
         return true;
     }
 
-    bool buildArray(simdjson::dom::array array, Json &out, int depth) const
+    bool buildArray(simdjson::dom::array array, Json &out, int depth)
     {
         out = Json(Json::value_t::array);
         auto &items = out.get_ref<Json::array_t &>();
@@ -120,6 +124,7 @@ private:
     }
 
     int m_maxDepth;
+    bool m_zeroRead = false;
 };
 
 bool readWith(simdjson::dom::parser &parser, std::string_view utf8, Json &out, int maxDepth)
@@ -127,7 +132,8 @@ bool readWith(simdjson::dom::parser &parser, std::string_view utf8, Json &out, i
     simdjson::dom::element root;
     if (parser.parse(utf8.data(), utf8.size()).get(root) != simdjson::SUCCESS)
         return false;
-    return ValueBuilder(maxDepth).build(root, out, 0);
+    ValueBuilder builder(maxDepth);
+    return builder.build(root, out, 0) && !(builder.zeroRead() && holdsNegativeZeroInteger(utf8));
 }
 
 } // namespace
@@ -135,8 +141,7 @@ bool readWith(simdjson::dom::parser &parser, std::string_view utf8, Json &out, i
 bool readJsonWithSimdjson(std::string_view utf8, Json &out, int maxDepth)
 {
     // The library skips a byte-order mark at the start; such text is left to it.
-    if (utf8.empty() || utf8.size() > kLargestText || static_cast<unsigned char>(utf8.front()) == 0xEF ||
-        holdsNegativeZeroInteger(utf8))
+    if (utf8.empty() || utf8.size() > kLargestText || static_cast<unsigned char>(utf8.front()) == 0xEF)
         return false;
     if (utf8.size() > kLargestPooledText) {
         simdjson::dom::parser parser;
