@@ -1,5 +1,6 @@
 #include "platform/json/json.h"
 #include "platform/json/json_quick_reader.h"
+#include "platform/json/json_simd_reader.h"
 #include "platform/json/json_text_writer.h"
 
 #include <algorithm>
@@ -204,9 +205,12 @@ JsonParseError::JsonParseError(qsizetype position, const QString &message)
 Json parseJson(std::string_view utf8)
 {
     Json result;
+    if (readJsonWithSimdjson(utf8, result, kMaxJsonDepth))
+        return result;
+    result = Json();
     if (readJsonQuickly(utf8, result, kMaxJsonDepth))
         return result;
-    // Text the quick reader leaves: the library reads it, or says where and why it is wrong.
+    // Text the fast readers leave: the library reads it, or says where and why it is wrong.
     result = Json();
     PositionedDomParser handler(result);
     if (!Json::sax_parse(utf8.begin(), utf8.end(), &handler)) {

@@ -14,10 +14,20 @@ NoteRowsModel::NoteRowsModel(QObject *parent) : KeyedListModel({{RowRole, QByteA
 
 void NoteRowsModel::setRows(const std::vector<NoteRowSource> &rows)
 {
+    setRowItems(itemsOf(rows));
+}
+
+std::vector<KeyedItem> NoteRowsModel::itemsOf(const std::vector<NoteRowSource> &rows)
+{
     std::vector<KeyedItem> items;
     items.reserve(rows.size());
     for (const NoteRowSource &row : rows)
         items.push_back({row.note->id, {{RowRole, QVariant::fromValue(row)}}});
+    return items;
+}
+
+void NoteRowsModel::setRowItems(std::vector<KeyedItem> items)
+{
     const bool hadRows = count() > 0;
     setItems(std::move(items));
     // A row's date reads how long ago its note changed: once a minute went by, the rows drawn read

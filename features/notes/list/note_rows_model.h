@@ -44,6 +44,10 @@ public:
 
     // The rows in display order, patched in: only rows whose source changed are told of.
     void setRows(const std::vector<NoteRowSource> &rows);
+    // The model's items for `rows`, made on any thread (a long list's on a worker), and putting them
+    // in: setRows in two steps.
+    static std::vector<KeyedItem> itemsOf(const std::vector<NoteRowSource> &rows);
+    void setRowItems(std::vector<KeyedItem> items);
 
     QVariant data(const QModelIndex &index, int role) const override;
 

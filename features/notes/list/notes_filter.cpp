@@ -19,8 +19,10 @@
 #include "ui/toast/toast.h"
 #include "ui/toast/toast_controller.h"
 
+#include <QCoro/QCoroFuture>
 #include <QDate>
 #include <QStringMatcher>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <array>
@@ -278,10 +280,13 @@ NoteNameRank NoteListKeys::nameRank() const
     };
 }
 
-std::shared_ptr<const NoteListKeys> NoteListKeysNotifier::build(Ref &ref)
+namespace {
+
+// The keys of `notes`, the texts of notes unchanged since `last` taken from it. Reads only what it is
+// handed, all of it immutable, so it runs on a worker as well.
+std::shared_ptr<const NoteListKeys> keysOfNotes(const DecodedList<Note> &notes,
+                                                const NoteSearchTitles &titles, const NoteListKeys *last)
 {
-    const DecodedList<Note> &notes = ref.watch(activeNotesProvider);
-    const std::shared_ptr<const NoteSearchTitles> titles = ref.watch(noteSearchTitlesProvider);
     auto keys = std::make_shared<NoteListKeys>();
     keys->notes = notes;
     keys->byNote.reserve(qsizetype(notes.size()));
@@ -290,15 +295,15 @@ std::shared_ptr<const NoteListKeys> NoteListKeysNotifier::build(Ref &ref)
     for (const auto &note : notes) {
         NoteListKey key;
         // The last keys keep their notes alive, so an object found there is this very note.
-        if (const NoteListKey *known = m_last ? m_last->find(*note) : nullptr)
+        if (const NoteListKey *known = last ? last->find(*note) : nullptr)
             key.foldedContent = known->foldedContent;
         else if (note->content)
             key.foldedContent = note->content->toCaseFolded();
-        const auto title = titles->constFind(note->id);
-        key.searchedTitle = title != titles->cend() && title->title == note->title
+        const auto title = titles.constFind(note->id);
+        key.searchedTitle = title != titles.cend() && title->title == note->title
                                 ? title->searched
                                 : searchedTitle(note->title);
-        names.emplace_back(noteSortNameOf(*note, titles.get()).toLower(), note.get());
+        names.emplace_back(noteSortNameOf(*note, &titles).toLower(), note.get());
         keys->byNote.insert(note.get(), std::move(key));
     }
     // Places in name order, equal names sharing one: a name sort compares numbers, not texts.
@@ -309,8 +314,42 @@ std::shared_ptr<const NoteListKeys> NoteListKeysNotifier::build(Ref &ref)
             ++rank;
         keys->byNote[names[i].second].nameRank = rank;
     }
-    m_last = keys;
     return keys;
+}
+
+} // namespace
+
+std::shared_ptr<const NoteListKeys> NoteListKeysNotifier::build(Ref &ref)
+{
+    const DecodedList<Note> &notes = ref.watch(activeNotesProvider);
+    const std::shared_ptr<const NoteSearchTitles> titles = ref.watch(noteSearchTitlesProvider);
+    m_buildGuard.invalidate();
+    if (notes.size() < kLargeRowCount) {
+        m_last = keysOfNotes(notes, *titles, m_last.get());
+        return m_last;
+    }
+    detach(buildOnWorker(this, m_alive.token(), m_buildGuard.token(), notes, titles, m_last),
+           QStringLiteral("NoteListKeys"));
+    // Until the worker answers, the keys of the notes as they were: a note that changed since is a
+    // new object, not found in them, and its readers work out what they need themselves.
+    return m_last;
+}
+
+QCoro::Task<> NoteListKeysNotifier::buildOnWorker(NoteListKeysNotifier *self, AliveToken alive,
+                                                  AliveToken build, DecodedList<Note> notes,
+                                                  std::shared_ptr<const NoteSearchTitles> titles,
+                                                  std::shared_ptr<const NoteListKeys> last)
+{
+    // Started outside the co_await: g++ 12 mishandles lambdas built inside one.
+    QFuture<std::shared_ptr<const NoteListKeys>> building =
+        QtConcurrent::run([notes = std::move(notes), titles = std::move(titles), last = std::move(last)] {
+            return keysOfNotes(notes, *titles, last.get());
+        });
+    std::shared_ptr<const NoteListKeys> keys = co_await building;
+    if (!alive || !build || !self->mounted())
+        co_return;
+    self->m_last = keys;
+    self->setState(std::move(keys));
 }
 
 const NotifierProvider<NoteListKeysNotifier> noteListKeysProvider(QStringLiteral("noteListKeysProvider"),

@@ -10,6 +10,7 @@
 #include "core/store/collections/collection_descriptor.h"
 #include "features/filters/public/filter_draft.h"
 #include "features/tasks/public/note_sort.h"
+#include "platform/async/alive_flag.h"
 #include "platform/async/cancel_token.h"
 #include "platform/async/scheduler.h"
 #include "platform/providers/providers.h"
@@ -190,13 +191,22 @@ struct NoteListKeys {
     NoteNameRank nameRank() const;
 };
 
-// The keys of the active notes; a rebuild folds only the texts of notes that changed.
+// The keys of the active notes; a rebuild folds only the texts of notes that changed. Those of a
+// long list are worked out on a worker and come in one go: until then the notifier answers the keys
+// it had (none at first).
 class NoteListKeysNotifier final : public Notifier<std::shared_ptr<const NoteListKeys>> {
 public:
     std::shared_ptr<const NoteListKeys> build(Ref &ref) override;
 
 private:
+    static QCoro::Task<> buildOnWorker(NoteListKeysNotifier *self, AliveToken alive, AliveToken build,
+                                       DecodedList<Note> notes,
+                                       std::shared_ptr<const NoteSearchTitles> titles,
+                                       std::shared_ptr<const NoteListKeys> last);
+
     std::shared_ptr<const NoteListKeys> m_last;
+    AliveFlag m_alive;
+    AliveFlag m_buildGuard; // a newer build's notes replace an older one's under way
 };
 extern const NotifierProvider<NoteListKeysNotifier> noteListKeysProvider;
 

@@ -29,8 +29,10 @@
 #include "platform/providers/held_subscription.h"
 #include "platform/router/entity_routes.h"
 
+#include <QCoro/QCoroFuture>
 #include <QUrl>
 #include <QVariantMap>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <tuple>
 
@@ -185,6 +187,54 @@ private:
 
 } // namespace
 
+// What the notes list's rows are made from, read on the window's thread; all of it is immutable or
+// a copy, so the rows of a long list are made from it on a worker.
+struct NoteRowInputs {
+    DecodedList<Note> pinned;
+    DecodedList<Note> unpinned;
+    NoteSortOption sort = NoteSortOption::dateModified;
+    std::shared_ptr<const NoteSearchTitles> titles;
+    std::shared_ptr<const NoteListKeys> keys;
+    NotesFilter filter;
+    PlaceLabels places;
+    std::set<QString> pending;
+    NoteTagNames tags;
+};
+
+struct BuiltNoteRows {
+    std::vector<KeyedItem> items;
+    std::vector<NoteDragGroup> groups;
+};
+
+namespace {
+
+BuiltNoteRows buildNoteRows(const NoteRowInputs &in)
+{
+    std::vector<NoteRowSource> rows;
+    std::vector<NoteDragGroup> groups{{kPinnedGroup, {}}, {kNotesScope, {}}};
+    for (const NoteListEntry &entry :
+         noteListEntries(in.pinned, in.unpinned, in.sort, in.titles.get(), in.keys.get())) {
+        const Note &note = *entry.note;
+        const std::optional<PlaceLabel> place =
+            noteRowShowsLocation(note, in.filter) ? placeOf(note, in.places) : std::nullopt;
+        NoteDragGroup &group = groups[entry.pinned ? 0 : 1];
+        rows.push_back({.note = entry.note,
+                        .query = in.filter.searchText,
+                        .tagNames = in.tags.of(note.id),
+                        .pending = in.pending.contains(note.id),
+                        .location = place ? place->name : QString(),
+                        .locationColor = place ? place->color : QString(),
+                        .header = entry.header,
+                        .entranceDelay = entry.entranceDelayMs,
+                        .group = group.key,
+                        .groupIndex = int(group.notes.size())});
+        group.notes.push_back(entry.note);
+    }
+    return BuiltNoteRows{NoteRowsModel::itemsOf(rows), std::move(groups)};
+}
+
+} // namespace
+
 void addNoteListRowMeta(const QStringList &tagNames, const Note &note, QVariantMap &row)
 {
     const QString updated = relativeTimeLong(note.updatedAt);
@@ -253,34 +303,28 @@ void NotesScreenModel::rebuild()
     m_filter = m_container.read(noteFilterProvider);
     m_sort = storedNoteSort(m_container.read(listPreferencesProvider), kNotesScope);
     const AsyncValue<AreaWithProjectsList> areas = m_container.read(areasWithProjectsProvider);
-    const PlaceLabels places = placeLabels(areas.hasValue() ? areas.value() : AreaWithProjectsList{});
-    const std::set<QString> pending = m_container.read(pendingEntityIdsProvider(kNotesScope));
-    const NoteTagNames tags(m_container);
-    std::vector<NoteRowSource> rows;
-    std::vector<NoteDragGroup> groups{{kPinnedGroup, {}}, {kNotesScope, {}}};
-    for (const NoteListEntry &entry : noteListEntries(m_container.read(filteredPinnedNotesProvider),
-                                                      m_container.read(filteredUnpinnedNotesProvider), m_sort,
-                                                      m_container.read(noteSearchTitlesProvider).get(),
-                                                      m_container.read(noteListKeysProvider).get())) {
-        const Note &note = *entry.note;
-        const std::optional<PlaceLabel> place =
-            noteRowShowsLocation(note, m_filter) ? placeOf(note, places) : std::nullopt;
-        NoteDragGroup &group = groups[entry.pinned ? 0 : 1];
-        rows.push_back({.note = entry.note,
-                        .query = m_filter.searchText,
-                        .tagNames = tags.of(note.id),
-                        .pending = pending.contains(note.id),
-                        .location = place ? place->name : QString(),
-                        .locationColor = place ? place->color : QString(),
-                        .header = entry.header,
-                        .entranceDelay = entry.entranceDelayMs,
-                        .group = group.key,
-                        .groupIndex = int(group.notes.size())});
-        group.notes.push_back(entry.note);
+    auto inputs = std::make_shared<const NoteRowInputs>(
+        NoteRowInputs{.pinned = m_container.read(filteredPinnedNotesProvider),
+                      .unpinned = m_container.read(filteredUnpinnedNotesProvider),
+                      .sort = m_sort,
+                      .titles = m_container.read(noteSearchTitlesProvider),
+                      .keys = m_container.read(noteListKeysProvider),
+                      .filter = m_filter,
+                      .places = placeLabels(areas.hasValue() ? areas.value() : AreaWithProjectsList{}),
+                      .pending = m_container.read(pendingEntityIdsProvider(kNotesScope)),
+                      .tags = NoteTagNames(m_container)});
+    m_rowsGuard.invalidate();
+    bool sameCount = true;
+    if (inputs->pinned.size() + inputs->unpinned.size() < kLargeRowCount) {
+        m_rowsPending = false;
+        BuiltNoteRows built = buildNoteRows(*inputs);
+        sameCount = int(built.items.size()) == m_rows.count();
+        publishRows(std::move(built));
+    } else {
+        m_rowsPending = true;
+        detach(buildRowsOnWorker(this, m_alive.token(), m_rowsGuard.token(), std::move(inputs)),
+               QStringLiteral("NotesScreen.rows"));
     }
-    const bool sameCount = int(rows.size()) == m_rows.count();
-    m_rows.setRows(rows);
-    m_drag->setGroups(std::move(groups));
     std::optional<AreaWithProjectsList> chipAreas;
     if (areas.hasValue())
         chipAreas = areas.value();
@@ -307,6 +351,38 @@ void NotesScreenModel::rebuild()
     publishSelectable();
     if (!same)
         emit changed();
+}
+
+void NotesScreenModel::publishRows(BuiltNoteRows built)
+{
+    m_rows.setRowItems(std::move(built.items));
+    m_drag->setGroups(std::move(built.groups));
+    publishSelectable();
+}
+
+QCoro::Task<> NotesScreenModel::buildRowsOnWorker(NotesScreenModel *self, AliveToken alive, AliveToken build,
+                                                  std::shared_ptr<const NoteRowInputs> inputs)
+{
+    // Started outside the co_await: g++ 12 mishandles lambdas built inside one.
+    QFuture<std::shared_ptr<BuiltNoteRows>> building = QtConcurrent::run(
+        [inputs = std::move(inputs)] { return std::make_shared<BuiltNoteRows>(buildNoteRows(*inputs)); });
+    const std::shared_ptr<BuiltNoteRows> built = co_await building;
+    if (!alive || !build)
+        co_return;
+    const QString shownState = self->loadState();
+    const int shownCount = self->m_rows.count();
+    self->m_rowsPending = false;
+    self->publishRows(std::move(*built));
+    if (self->loadState() != shownState || self->m_rows.count() != shownCount)
+        emit self->changed();
+}
+
+QString NotesScreenModel::loadState() const
+{
+    // A long list whose first rows are still being made reads as loading, not as empty.
+    if (m_rowsPending && m_rows.count() == 0 && m_loadState == u"loaded")
+        return QStringLiteral("loading");
+    return m_loadState;
 }
 
 void NotesScreenModel::publishSelectable()

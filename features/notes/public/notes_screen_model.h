@@ -8,6 +8,7 @@
 #include "features/notes/list/note_rows_model.h"
 #include "features/notes/list/notes_filter.h"
 #include "features/tasks/public/today_note_card.h"
+#include "platform/async/alive_flag.h"
 #include "platform/ui/staged_list_fill.h"
 
 #include <QObject>
@@ -25,6 +26,8 @@ namespace quellory {
 
 class MultiSelectScaffold;
 class NoteListDragController;
+struct NoteRowInputs;
+struct BuiltNoteRows;
 
 // One note row of a notes list: "id", "title" (its display title), "titleMarkup" (styled text:
 // mentions as links, the matches of `query` marked), "titleParts" (with a mention in the title: its
@@ -113,7 +116,7 @@ public:
 
     QString tab() const { return m_tab; }
     void setTab(const QString &tab);
-    QString loadState() const { return m_loadState; }
+    QString loadState() const;
     QString failureText() const { return m_failureText; }
     KeyedListModel *rowModel() { return &m_rows; }
     KeyedListModel *journalRowModel() { return &m_journalRows; }
@@ -180,6 +183,10 @@ signals:
 
 private:
     void rebuild();
+    // The rows of the list in one go, with their drag groups and what depends on their count.
+    void publishRows(BuiltNoteRows built);
+    static QCoro::Task<> buildRowsOnWorker(NotesScreenModel *self, AliveToken alive, AliveToken build,
+                                           std::shared_ptr<const NoteRowInputs> inputs);
     void publishSelectable();
     void choose(NotesFilter filter);
     static QCoro::Task<> runCustom(QPointer<NotesScreenModel> self);
@@ -202,6 +209,11 @@ private:
     MultiSelectScaffold *m_selection = nullptr; // a child
     NoteListDragController *m_drag = nullptr;   // a child
     std::vector<std::shared_ptr<void>> m_watches;
+    // A long list's rows are made on a worker: a newer rebuild's replace an older one's under way,
+    // and until the first come the list reads as loading.
+    bool m_rowsPending = false;
+    AliveFlag m_rowsGuard;
+    AliveFlag m_alive;
 };
 
 } // namespace quellory

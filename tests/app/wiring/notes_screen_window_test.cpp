@@ -164,6 +164,36 @@ TEST(NotesScreenWindowTest, FiltersByPlaceAndSearchOpensANoteAndSavesTheFilter)
 
 // A title's mention reads as its name, the search text is marked in the title, and a click on the
 // mention opens the mentioned item rather than the note.
+// A long list's rows are made off the window's thread and come in one go: until they do the page
+// reads as loading, never as an empty list; then it shows every note, and a search typed in the field
+// narrows them (each keystroke's rows made and put in the same way).
+TEST(NotesScreenWindowTest, ALongListReadsAsLoadingUntilItsRowsComeInOneGo)
+{
+    NotesScreenWindow window;
+    for (int i = 0; i < 600; ++i)
+        window.service.entities().create(QStringLiteral("notes"), window.adaId,
+                                         {{"id", "bulk" + std::to_string(i)},
+                                          {"title", "Stored note " + std::to_string(i)},
+                                          {"content", i % 100 == 7 ? "Harbour walk" : "Nothing much"}});
+    ASSERT_TRUE(openNotesFromSidebar(window, [&] { return window.screen() != nullptr; }));
+    NotesScreenModel *screen = window.screen();
+    std::vector<std::pair<QString, int>> seen{{screen->loadState(), screen->rowModel()->rowCount()}};
+    QObject::connect(screen, &NotesScreenModel::changed,
+                     [&] { seen.emplace_back(screen->loadState(), screen->rowModel()->rowCount()); });
+    ASSERT_TRUE(waitUntil([&] { return screen->rowModel()->rowCount() == 603; }))
+        << screen->rowModel()->rowCount();
+    EXPECT_EQ(screen->loadState(), QStringLiteral("loaded"));
+    EXPECT_EQ(screen->subtitle(), QStringLiteral("603 notes"));
+    for (const auto &[state, rows] : seen)
+        EXPECT_FALSE(state == u"loaded" && rows == 0) << "an empty list before the rows came";
+
+    window.click(window.shownItem(QStringLiteral("notesSearchInput")));
+    window.type(QStringLiteral("harbour"));
+    EXPECT_TRUE(waitUntil([&] { return screen->rowModel()->rowCount() == 6; }))
+        << screen->rowModel()->rowCount();
+    EXPECT_EQ(screen->subtitle(), QStringLiteral("6 notes"));
+}
+
 TEST(NotesScreenWindowTest, ATitlesMentionOpensItsItemAndTheSearchIsMarked)
 {
     NotesScreenWindow window;

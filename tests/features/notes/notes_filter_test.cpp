@@ -7,10 +7,12 @@
 #include "core/session/auth/auth_state_notifier.h"
 #include "core/store/collections/collection_providers.h"
 #include "core/items/organisation/organisation_data.h"
+#include "features/notes/list/note_list_view.h"
 #include "features/tasks/public/list_preferences.h"
 #include "platform/async/scheduler.h"
 #include "tests/features/preferences/preferences_fixture.h"
 #include "tests/support/run_task.h"
+#include "tests/support/wait_until.h"
 #include "ui/toast/toast_controller.h"
 
 #include <gtest/gtest.h>
@@ -264,6 +266,60 @@ TEST_F(FilterFixture, TheScreenListFollowsTheFilterKind)
     byPriority.priorities = {QStringLiteral("high")};
     choose({NotesFilterType::custom, {}, {}, byPriority});
     EXPECT_EQ(shown(), QStringList{}) << "notes have no priority";
+}
+
+// A long list's keys (folded texts, searched titles, name places) are worked out on a worker, not
+// on the window's thread: the first read answers none at once, the keys come in one go, and the
+// search and the name sort list the same notes before and after they come.
+TEST_F(FilterFixture, ALongListsKeysComeFromAWorkerInOneGoAndChangeNothingShown)
+{
+    const DateTime at = DateTime::utc(2026, 3, 9, 12);
+    DecodedList<Note> notes;
+    for (int i = 0; i < 600; ++i) {
+        const std::string id = "n" + std::to_string(i);
+        const std::string title = "Plan " + std::to_string(1000 - i);
+        notes.push_back(withChange(noteOf(id.c_str(), title.c_str(), at), [i](Note &note) {
+            note.content = QStringLiteral("Notes d'ÉTÉ %1").arg(i % 7);
+            note.updatedAt = note.updatedAt + std::chrono::seconds(i);
+        }));
+    }
+    ProviderContainer listed(scheduler,
+                             {notesProvider.overrideWithValue(AsyncValue<DecodedList<Note>>::data(notes))});
+    listed.notifier(noteFilterProvider).setSearchText(QStringLiteral("d'été 3"));
+    const auto shown = [&] { return idsOf(listed.read(filteredNotesForScreenProvider)); };
+    const auto nameOrder = [&] {
+        const std::shared_ptr<const NoteListKeys> keys = listed.read(noteListKeysProvider);
+        QStringList ids;
+        for (const NoteListEntry &entry :
+             noteListEntries({}, notes, NoteSortOption::alphabetical,
+                             listed.read(noteSearchTitlesProvider).get(), keys.get()))
+            ids << entry.note->id;
+        return ids;
+    };
+
+    EXPECT_EQ(listed.read(noteListKeysProvider), nullptr) << "worked out on the reading thread";
+    const QStringList matchedBefore = shown();
+    const QStringList orderBefore = nameOrder();
+    ASSERT_EQ(matchedBefore.size(), 86) << "every seventh note's text, case aside";
+    EXPECT_EQ(orderBefore.front(), QStringLiteral("n0")) << "Plan 1000 first by name";
+
+    ASSERT_TRUE(testing::waitUntil([&] { return listed.read(noteListKeysProvider) != nullptr; }));
+    const std::shared_ptr<const NoteListKeys> keys = listed.read(noteListKeysProvider);
+    EXPECT_EQ(keys->byNote.size(), 600);
+    ASSERT_NE(keys->find(*notes[0]), nullptr);
+    EXPECT_EQ(keys->find(*notes[0])->nameRank, 0);
+    EXPECT_EQ(keys->find(*notes[3])->foldedContent, QStringLiteral("notes d'été 3"));
+    EXPECT_EQ(shown(), matchedBefore);
+    EXPECT_EQ(nameOrder(), orderBefore);
+
+    // An edited note is a new object: until the worker answers again it is read without the old keys.
+    DecodedList<Note> edited = notes;
+    edited[599] = withChange(notes[599], [](Note &note) { note.title = QStringLiteral("Aardvark"); });
+    listed.notifier(notesProvider).replaceList(edited);
+    EXPECT_EQ(listed.read(noteListKeysProvider), keys) << "the keys it had, until the new ones come";
+    EXPECT_EQ(listed.read(noteListKeysProvider)->find(*edited[599]), nullptr);
+    ASSERT_TRUE(testing::waitUntil([&] { return listed.read(noteListKeysProvider) != keys; }));
+    EXPECT_EQ(listed.read(noteListKeysProvider)->find(*edited[599])->nameRank, 0) << "Aardvark first";
 }
 
 // The service's body search as a test plays it: it notes each search and answers `found`, or fails.

@@ -1,4 +1,5 @@
 #include "platform/json/json_quick_reader.h"
+#include "platform/json/json_simd_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -53,24 +54,49 @@ bool holdsNumberOutOfRange(const std::string &text)
     return std::regex_search(text, longNumber);
 }
 
-// Either both refuse the text, or both read it to the same value with the same kinds; the quick
-// reader may only refuse what it leaves to the library.
-void expectSameReading(const std::string &text)
+// simdjson leaves these and a "-0" too (an integer to the library, a real to simdjson).
+bool holdsNegativeZeroOrNumberOutOfRange(const std::string &text)
 {
-    SCOPED_TRACE(text);
-    Json quick;
-    const bool read = readJsonQuickly(text, quick, kDepth);
+    static const std::regex negativeZero(R"(-0([^0-9.eE]|$))");
+    return std::regex_search(text, negativeZero) || holdsNumberOutOfRange(text);
+}
+
+using Reader = bool (*)(std::string_view, Json &, int);
+
+struct FastReader {
+    const char *name;
+    Reader read;
+    // What the reader may refuse although the library reads it.
+    bool (*leaves)(const std::string &text);
+};
+
+const FastReader kQuick{"quick", readJsonQuickly, holdsNumberOutOfRange};
+const FastReader kSimdjson{"simdjson", readJsonWithSimdjson, holdsNegativeZeroOrNumberOutOfRange};
+
+// Either both refuse the text, or both read it to the same value with the same kinds; the fast
+// reader may only refuse what it leaves to the library.
+void expectSameReading(const FastReader &reader, const std::string &text)
+{
+    SCOPED_TRACE(std::string(reader.name) + ": " + text.substr(0, 300));
+    Json fast;
+    const bool read = reader.read(text, fast, kDepth);
     const std::optional<Json> expected = libraryRead(text);
     if (!expected) {
-        EXPECT_FALSE(read) << "read text the library refuses: " << quick.dump();
+        EXPECT_FALSE(read) << "read text the library refuses: " << fast.dump();
         return;
     }
     if (!read) {
-        EXPECT_TRUE(holdsNumberOutOfRange(text)) << "refused text the library reads";
+        EXPECT_TRUE(reader.leaves(text)) << "refused text the library reads";
         return;
     }
-    EXPECT_TRUE(sameKinds(quick, *expected)) << quick.dump() << " vs " << expected->dump();
-    EXPECT_EQ(quick.dump(), expected->dump());
+    EXPECT_TRUE(sameKinds(fast, *expected)) << fast.dump() << " vs " << expected->dump();
+    EXPECT_EQ(fast.dump(), expected->dump());
+}
+
+void expectSameReading(const std::string &text)
+{
+    expectSameReading(kQuick, text);
+    expectSameReading(kSimdjson, text);
 }
 
 TEST(JsonQuickReader, ReadsWhatTheLibraryReadsTheSameWay)
@@ -168,7 +194,7 @@ TEST(JsonQuickReader, RefusesMalformedText)
         "\"\xe2\x82\"",
         "\"\xe2\x82x\"",
         "\"\xff\"",
-        // Text the library reads but leaves here: a byte-order mark, too deep, numbers out of range.
+        // Text the library reads but leaves to it: a byte-order mark, too deep, numbers out of range.
         "\xef\xbb\xbf[1]",
         std::string(257, '[') + std::string(257, ']'),
         "1e400",
@@ -176,13 +202,38 @@ TEST(JsonQuickReader, RefusesMalformedText)
         "18446744073709551616",
         "-9223372036854775809",
     };
-    for (const std::string &text : texts) {
-        SCOPED_TRACE(text);
-        Json value;
-        EXPECT_FALSE(readJsonQuickly(text, value, kDepth));
+    for (const FastReader &reader : {kQuick, kSimdjson}) {
+        for (const std::string &text : texts) {
+            SCOPED_TRACE(std::string(reader.name) + ": " + text);
+            Json value;
+            EXPECT_FALSE(reader.read(text, value, kDepth));
+        }
+        Json deepest;
+        EXPECT_TRUE(reader.read(std::string(256, '[') + std::string(256, ']'), deepest, kDepth))
+            << reader.name;
     }
-    Json deepest;
-    EXPECT_TRUE(readJsonQuickly(std::string(256, '[') + std::string(256, ']'), deepest, kDepth));
+}
+
+// Pages as the service sends them, with what trips a reader up: escapes in keys and values,
+// repeated keys inside rows, nulls, reals and integers at their ranges' ends, and a page past the
+// size at which simdjson's reader takes a parser of its own.
+TEST(JsonQuickReader, ReadsEdgeShapedPagesAsTheLibraryDoes)
+{
+    const std::string row =
+        R"({"id":"t\u00e9-1","version":9223372036854775807,"caf\u00e9":"\ud83d\ude00 \"x\"",)"
+        R"("due":null,"title":"a","title":"b","score":-1.25e-300,"n":18446744073709551615,)"
+        R"("neg":-9223372036854775808,"tags":[null,true,false,[],{}],"id":"t-1"})";
+    std::string page = R"({"changes":{"tasks":{"upserts":["t-1"],"deletes":[],"rows":[)";
+    std::string bigPage = page;
+    page += row + "]}},\"next_cursor\":\"c1\",\"has_more\":false}";
+    while (bigPage.size() < 600 * 1024)
+        bigPage += row + ",";
+    bigPage += row + "]}},\"next_cursor\":null,\"has_more\":true,\"has_more\":false}";
+    for (const std::string &text : {row, page, bigPage, std::string("[") + row + "," + row + "]"}) {
+        expectSameReading(text);
+        Json value; // integers at the ends of their ranges are no reason for simdjson to give up
+        EXPECT_TRUE(readJsonWithSimdjson(text, value, kDepth)) << text.substr(0, 100);
+    }
 }
 
 // A parsed document is kept in memory for long (the cache holds every row): its strings hold no
@@ -196,12 +247,14 @@ TEST(JsonQuickReader, StringsKeepNoSpareCapacity)
         R"("line\nbreak )" + std::string(40, 'z') + R"(\t")",
         "\"\xc3\xa9\xc3\xa9\xc3\xa9 accents " + std::string(20, 'w') + "\"",
     };
-    for (const std::string &text : texts) {
-        SCOPED_TRACE(text);
-        Json value;
-        ASSERT_TRUE(readJsonQuickly(text, value, kDepth));
-        const auto &read = value.get_ref<const std::string &>();
-        EXPECT_EQ(read.capacity(), read.size());
+    for (const FastReader &reader : {kQuick, kSimdjson}) {
+        for (const std::string &text : texts) {
+            SCOPED_TRACE(std::string(reader.name) + ": " + text);
+            Json value;
+            ASSERT_TRUE(reader.read(text, value, kDepth));
+            const auto &read = value.get_ref<const std::string &>();
+            EXPECT_EQ(read.capacity(), read.size());
+        }
     }
 }
 

@@ -1,0 +1,154 @@
+#include "platform/json/json_simd_reader.h"
+
+#include <simdjson.h>
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+namespace quellory {
+
+namespace {
+
+// A parser keeps buffers sized for the largest text it has read (about ten bytes for each byte of
+// text), so each worker keeps one only for texts up to a page's size; a larger text has a parser of
+// its own, freed with it, and past kLargestText simdjson's buffers would outweigh what they save.
+constexpr std::size_t kLargestPooledText = 512 * 1024;
+constexpr std::size_t kLargestText = 64 * 1024 * 1024;
+
+// "-0" is a signed integer to the library and reads as the unsigned 0 here: text holding one, even
+// inside a string, is left to the other readers. Dates and identifiers ("2024-05-01") hold "-0"
+// followed by a digit, which is no number.
+bool holdsNegativeZeroInteger(std::string_view text)
+{
+    for (std::size_t at = text.find("-0"); at != std::string_view::npos; at = text.find("-0", at + 1)) {
+        const char next = at + 2 < text.size() ? text[at + 2] : ' ';
+        if ((next < '0' || next > '9') && next != '.' && next != 'e' && next != 'E')
+            return true;
+    }
+    return false;
+}
+
+// A bit per (length, first and last byte) of the keys placed so far: a key whose bit is clear is
+// not among them, so the search for a repeated key runs only on a rare match.
+std::uint64_t keyMark(std::string_view key)
+{
+    const auto first = static_cast<unsigned char>(key.empty() ? 0 : key.front());
+    const auto last = static_cast<unsigned char>(key.empty() ? 0 : key.back());
+    return std::uint64_t(1) << ((key.size() * 31 + first + last * 7) & 63);
+}
+
+class ValueBuilder {
+public:
+    explicit ValueBuilder(int maxDepth) : m_maxDepth(maxDepth) {}
+
+    // `depth` counts the arrays and objects around `element`.
+    bool build(simdjson::dom::element element, Json &out, int depth)
+    {
+        using simdjson::dom::element_type;
+        switch (element.type()) {
+        case element_type::OBJECT:
+            return depth < m_maxDepth && buildObject(element.get_object().value_unsafe(), out, depth + 1);
+        case element_type::ARRAY:
+            return depth < m_maxDepth && buildArray(element.get_array().value_unsafe(), out, depth + 1);
+        case element_type::STRING:
+            out = element.get_string().value_unsafe();
+            return true;
+        case element_type::INT64: {
+            // The library reads every integer without a sign as unsigned.
+            const std::int64_t value = element.get_int64().value_unsafe();
+            m_zeroRead = m_zeroRead || value == 0;
+            out = value >= 0 ? Json(Json::number_unsigned_t(value)) : Json(Json::number_integer_t(value));
+            return true;
+        }
+        case element_type::UINT64:
+            out = Json::number_unsigned_t(element.get_uint64().value_unsafe());
+            return true;
+        case element_type::DOUBLE: {
+            const double value = element.get_double().value_unsafe();
+            out = value;
+            return std::isfinite(value);
+        }
+        case element_type::BOOL:
+            out = element.get_bool().value_unsafe();
+            return true;
+        case element_type::NULL_VALUE:
+            out = nullptr;
+            return true;
+        }
+        return false;
+    }
+
+    // Whether an integer zero was read: only then can the text hold a "-0".
+    bool zeroRead() const { return m_zeroRead; }
+
+private:
+    bool buildObject(simdjson::dom::object object, Json &out, int depth)
+    {
+        out = Json(Json::value_t::object);
+        auto &members = static_cast<Json::object_t::Container &>(out.get_ref<Json::object_t &>());
+        members.reserve(object.size());
+        std::uint64_t marks = 0;
+        for (const simdjson::dom::key_value_pair field : object) {
+            const std::uint64_t mark = keyMark(field.key);
+            Json *slot = (marks & mark) ? repeated(members, field.key) : nullptr;
+            marks |= mark;
+            if (!slot)
+                slot = &members.emplace_back(std::string(field.key), Json()).second;
+            if (!build(field.value, *slot, depth))
+                return false;
+        }
+        return true;
+    }
+
+    bool buildArray(simdjson::dom::array array, Json &out, int depth)
+    {
+        out = Json(Json::value_t::array);
+        auto &items = out.get_ref<Json::array_t &>();
+        items.reserve(array.size());
+        for (const simdjson::dom::element child : array) {
+            if (!build(child, items.emplace_back(), depth))
+                return false;
+        }
+        return true;
+    }
+
+    // A repeated key keeps its first place and takes the later value.
+    static Json *repeated(Json::object_t::Container &members, std::string_view key)
+    {
+        for (auto &member : members) {
+            if (member.first == key)
+                return &member.second;
+        }
+        return nullptr;
+    }
+
+    int m_maxDepth;
+    bool m_zeroRead = false;
+};
+
+bool readWith(simdjson::dom::parser &parser, std::string_view utf8, Json &out, int maxDepth)
+{
+    simdjson::dom::element root;
+    if (parser.parse(utf8.data(), utf8.size()).get(root) != simdjson::SUCCESS)
+        return false;
+    ValueBuilder builder(maxDepth);
+    return builder.build(root, out, 0) && !(builder.zeroRead() && holdsNegativeZeroInteger(utf8));
+}
+
+} // namespace
+
+bool readJsonWithSimdjson(std::string_view utf8, Json &out, int maxDepth)
+{
+    // The library skips a byte-order mark at the start; such text is left to it.
+    if (utf8.empty() || utf8.size() > kLargestText || static_cast<unsigned char>(utf8.front()) == 0xEF)
+        return false;
+    if (utf8.size() > kLargestPooledText) {
+        simdjson::dom::parser parser;
+        return readWith(parser, utf8, out, maxDepth);
+    }
+    thread_local simdjson::dom::parser parser;
+    return readWith(parser, utf8, out, maxDepth);
+}
+
+} // namespace quellory
