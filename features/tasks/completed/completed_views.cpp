@@ -171,7 +171,8 @@ const Provider<AsyncValue<TaskSelection>>
             return task->parentId && !taskAttentionDay(task) && shown.contains(*task->parentId);
         });
         return AsyncValue<TaskSelection>::data(std::move(done));
-    });
+    },
+    KeepAlive::yes);
 
 const Provider<TaskSelection>
     completedTomorrowTasksProvider(QStringLiteral("completedTomorrowTasksProvider"), [](Ref &ref) {
@@ -185,10 +186,9 @@ const Provider<TaskSelection>
         return collectionMatching(ref, [today](const Task &task) { return isInNext7Days(task, today); });
     });
 
-const Provider<TaskSelection>
-    completedInboxTasksProvider(QStringLiteral("completedInboxTasksProvider"), [](Ref &ref) {
-        return completedTasksOfScope(ref, CompletedViewScope::inbox());
-    });
+const Provider<TaskSelection> completedInboxTasksProvider(
+    QStringLiteral("completedInboxTasksProvider"),
+    [](Ref &ref) { return completedTasksOfScope(ref, CompletedViewScope::inbox()); }, KeepAlive::yes);
 
 const ProviderFamily<TaskSelection, QString> completedProjectTasksProvider(
     QStringLiteral("completedProjectTasksProvider"), [](Ref &ref, const QString &projectId) {

@@ -55,6 +55,8 @@ TaskSelection completedTasksMatching(Ref &ref, CompletedTaskFilter predicate,
 TaskSelection completedTasksOfScope(Ref &ref, const CompletedViewScope &scope);
 
 extern const Provider<bool> completedHasOlderPagesProvider;
+// Today's and the Inbox's completed lists stay current for the container's life: each visit of
+// those screens reads them instead of going over every completed task again.
 extern const Provider<AsyncValue<TaskSelection>> completedTodayTasksProvider;
 extern const Provider<TaskSelection> completedTomorrowTasksProvider;
 extern const Provider<TaskSelection> completedNext7DaysTasksProvider;
