@@ -26,6 +26,8 @@ struct InboxInputs {
     TaskPriorityFilter priorityFilter = TaskPriorityFilter::all;
     NoteSortOption noteSort = NoteSortOption::dateModified;
     bool narrowWindow = false;
+
+    bool operator==(const InboxInputs &) const = default;
 };
 
 // The Someday list's inputs.

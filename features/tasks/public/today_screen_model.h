@@ -36,6 +36,7 @@ class WeatherLabelModel;
 class MultiSelectScaffold;
 class TaskListDragController;
 struct DragListGroup;
+class DayScreenMemo;
 
 // Opens the quick-add composer for a task; the day is the new task's default due day (none: no
 // date), and `at` its due time (a calendar slot's; none: the day alone). Unbound it does nothing;
@@ -345,6 +346,12 @@ private:
     // The rows of this pass (list, board) and the list layout's group items, kept for publishList.
     void listGroups();
     void appendGroupItems(std::vector<DragListGroup> &dragGroups);
+    // Per group of the view: whether it shows collapsed.
+    std::vector<bool> collapsedGroups() const;
+    static bool listsCompleted(const TodayGroup &group);
+    TaskRowListContext groupRowContext(const TodayGroup &group) const;
+    // Shows the view `build` makes of `inputs`, the memo's when it has one.
+    template <class Inputs> void showView(const Inputs &inputs, TodayView (*build)(const Inputs &));
     // The list's items: the day sections, the status item and footer around the listed groups.
     void publishList();
     void updateEmptyState();
@@ -415,6 +422,9 @@ private:
     // The group headers and rows as last listed; a rebuild makes them stale.
     std::vector<KeyedItem> m_groupItems;
     bool m_groupsStale = true;
+    // Today's and the Inbox's memo (none on the other screens), and the memo's serial of m_view.
+    std::shared_ptr<DayScreenMemo> m_memo;
+    quint64 m_viewSerial = 0;
     ListedDaySections m_listedDaySections;
     DayScreenKind m_kind;
     std::unique_ptr<TodaySectionsModel> m_sections;

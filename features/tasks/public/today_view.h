@@ -42,6 +42,8 @@ struct TodayInputs {
     // Drawn once per appearance of the empty state (0..65535).
     int emptyStateIndex = 0;
     bool narrowWindow = false;
+
+    bool operator==(const TodayInputs &) const = default;
 };
 
 // A day of the Next 7 Days screen is a `day` group (its header and open rows) followed by an unheaded

@@ -1,6 +1,7 @@
 #include "features/tasks/public/today_screen_model.h"
 
 #include "features/tasks/today/calendar_range.h"
+#include "features/tasks/today/day_screen_memo.h"
 
 #include "core/store/collections/collection_providers.h"
 #include "core/sync/refresh/pending_entity_ids.h"
@@ -16,6 +17,7 @@
 #include "features/tasks/row/task_list_item.h"
 #include "features/tasks/today/move_to_today.h"
 #include "core/items/tokens/title_tokens.h"
+#include "features/tasks/public/place_views.h"
 #include "platform/async/detach.h"
 #include "platform/providers/held_subscription.h"
 #include "ui/theme/material_icons.h"
@@ -125,6 +127,10 @@ const Provider<ScreenOpenRefresh>
         return ScreenOpenRefresh([container] { return refreshTaskList(container); });
     });
 
+const ProviderFamily<std::shared_ptr<DayScreenMemo>, QString> dayScreenMemoProvider(
+    QStringLiteral("dayScreenMemoProvider"), [](Ref &, const QString &) { return std::make_shared<DayScreenMemo>(); },
+    KeepAlive::yes);
+
 TodayScreenModel::TodayScreenModel(ProviderContainer &container, QObject *parent, DayScreenKind kind)
     : QObject(parent), m_container(container), m_rowHost(new TaskRowHost(container, this)),
       m_weather(kind != DayScreenKind::today && kind != DayScreenKind::tomorrow
@@ -137,6 +143,10 @@ TodayScreenModel::TodayScreenModel(ProviderContainer &container, QObject *parent
       m_kind(kind)
 {
     m_errorState.setRetry([this] { retry(); });
+    // Today and the Inbox, the screens of the longest lists, show what they showed last when
+    // opened again over the same inputs.
+    if (kind == DayScreenKind::today || kind == DayScreenKind::inbox)
+        m_memo = m_container.read(dayScreenMemoProvider(viewKey()));
     m_items.setRoleDefaults(itemRoleDefaults());
     // A task row's controller is made when a view first draws the row.
     m_items.setRoleSource(RowRole, taskRowRole(m_rowHost, [](const KeyedItem &item) {
@@ -409,6 +419,17 @@ std::map<QDate, std::vector<TaskRef>> TodayScreenModel::completedByDayForBoard(T
     return completedByDay;
 }
 
+template <class Inputs> void TodayScreenModel::showView(const Inputs &inputs, TodayView (*build)(const Inputs &))
+{
+    if (!m_memo) {
+        m_view = build(inputs);
+        return;
+    }
+    m_view = m_memo->view(inputs, build);
+    m_viewSerial = m_memo->serial();
+}
+template void TodayScreenModel::showView(const InboxInputs &, TodayView (*)(const InboxInputs &));
+
 void TodayScreenModel::rebuildToday(TaskViewMode layout, bool noOpenTasks)
 {
     TodayInputs inputs;
@@ -440,13 +461,13 @@ void TodayScreenModel::rebuildToday(TaskViewMode layout, bool noOpenTasks)
     inputs.narrowWindow = m_narrow;
     inputs.emptyStateIndex = m_emptyIndex;
 
-    m_view = buildTodayView(inputs);
+    showView(inputs, buildTodayView);
     // A new appearance of the empty state draws a new message.
     const bool emptyShown = m_view.status.kind == TodayStatusKind::emptyState;
     if (emptyShown && !m_emptyShown) {
         m_emptyIndex = m_container.read(emptyStateIndexDrawProvider)();
         inputs.emptyStateIndex = m_emptyIndex;
-        m_view = buildTodayView(inputs);
+        showView(inputs, buildTodayView);
     }
     m_emptyShown = emptyShown;
     const auto overdue = std::find_if(m_view.groups.begin(), m_view.groups.end(),
@@ -555,16 +576,60 @@ void TodayScreenModel::listGroups()
     m_selection->setOrderedNoteIds(m_view.noteSelectionOrder);
 }
 
-void TodayScreenModel::appendGroupItems(std::vector<DragListGroup> &dragGroups)
+std::vector<bool> TodayScreenModel::collapsedGroups() const
 {
     const auto preferences = m_container.read(listPreferencesProvider);
-    const auto isCollapsed = [&](const QString &key) {
-        const auto found = preferences.find(key);
-        return !key.isEmpty() && found != preferences.end() && found->second.toBool();
-    };
-    std::vector<KeyedItem> &items = m_groupItems;
-    const QDate screenDay = listDay();
+    std::vector<bool> collapsed;
+    collapsed.reserve(m_view.groups.size());
     for (const auto &group : m_view.groups) {
+        const auto found = preferences.find(group.collapseKey);
+        collapsed.push_back(group.collapsible && !group.collapseKey.isEmpty() && found != preferences.end() &&
+                            found->second.toBool());
+    }
+    return collapsed;
+}
+
+bool TodayScreenModel::listsCompleted(const TodayGroup &group)
+{
+    return group.completed || group.completionDay.isValid();
+}
+
+TaskRowListContext TodayScreenModel::groupRowContext(const TodayGroup &group) const
+{
+    TaskRowListContext context;
+    if (group.completionDay.isValid())
+        context.completionDay = group.completionDay;
+    else
+        context = rowContext(listsCompleted(group), group.day.isValid() ? group.day : listDay());
+    return context;
+}
+
+void TodayScreenModel::appendGroupItems(std::vector<DragListGroup> &dragGroups)
+{
+    const std::vector<bool> collapsed = collapsedGroups();
+    const bool listsNotes =
+        std::ranges::any_of(m_view.groups, [](const TodayGroup &group) { return !group.notes.empty(); });
+    DayScreenMemo::ItemsKey key{m_viewSerial, collapsed,
+                                listsNotes ? m_container.read(pendingEntityIdsProvider(QStringLiteral("notes")))
+                                           : std::set<QString>{}};
+    // The rows are listed only: each is made when the view draws it (see the row role's source).
+    for (std::size_t i = 0; i < m_view.groups.size(); ++i) {
+        const TodayGroup &group = m_view.groups[i];
+        if (collapsed[i] || group.tasks.empty())
+            continue;
+        const TaskRowListContext context = groupRowContext(group);
+        for (const auto &task : group.tasks)
+            m_rowHost->listRow(task, listsCompleted(group), context);
+    }
+    const bool memoised = m_memo && m_memo->serial() == m_viewSerial;
+    if (const DayScreenMemo::GroupItems *kept = memoised ? m_memo->groupItems(key) : nullptr) {
+        m_groupItems = kept->items;
+        dragGroups = kept->dragGroups;
+        return;
+    }
+    std::vector<KeyedItem> &items = m_groupItems;
+    for (std::size_t i = 0; i < m_view.groups.size(); ++i) {
+        const TodayGroup &group = m_view.groups[i];
         // The Habits group draws its own header and rows, keyed by habit.
         if (group.kind == TodayGroupKind::habits) {
             items.push_back({QStringLiteral("habits"), {{KindRole, QStringLiteral("habits")}}});
@@ -576,7 +641,6 @@ void TodayScreenModel::appendGroupItems(std::vector<DragListGroup> &dragGroups)
                                                                 : QString());
         if (group.kind == TodayGroupKind::completed && group.collapsible)
             items.push_back({QStringLiteral("gap:completed"), {{KindRole, QStringLiteral("gap")}}});
-        const bool groupCollapsed = group.collapsible && isCollapsed(group.collapseKey);
         if (group.kind == TodayGroupKind::day) {
             items.push_back(
                 {QStringLiteral("day:") + group.day.toString(Qt::ISODate),
@@ -596,22 +660,19 @@ void TodayScreenModel::appendGroupItems(std::vector<DragListGroup> &dragGroups)
                               {TitleRole, group.title},
                               {CountRole, group.count},
                               {CollapsibleRole, group.collapsible},
-                              {CollapsedRole, groupCollapsed},
+                              {CollapsedRole, bool(collapsed[i])},
                               {DotRole, group.accentDot},
                               {GroupRole, group.collapseKey}}});
-        if (groupCollapsed)
+        if (collapsed[i])
             continue;
         int index = group.firstIndex;
         int stagger = group.firstStagger.value_or(group.firstIndex);
-        const std::set<QString> pendingNotes =
-            group.notes.empty() ? std::set<QString>{}
-                                : m_container.read(pendingEntityIdsProvider(QStringLiteral("notes")));
         for (const auto &note : group.notes)
             items.push_back({QStringLiteral("note:") + note->id,
                              {{KindRole, QStringLiteral("noteRow")},
                               {TitleRole, mentionTokensToPlainText(noteDisplayTitle(*note))},
                               {NoteIdRole, note->id},
-                              {PendingSyncRole, pendingNotes.contains(note->id)},
+                              {PendingSyncRole, key.pendingNotes.contains(note->id)},
                               {PinnedRole, note->isPinned},
                               {IndexRole, index++},
                               {EntryDelayRole, entryDelayMs(stagger)},
@@ -619,19 +680,9 @@ void TodayScreenModel::appendGroupItems(std::vector<DragListGroup> &dragGroups)
         // Open tasks reorder within their group; completed ones stay where they are.
         const QString listKey = group.completed ? QString() : groupKey + group.day.toString(Qt::ISODate);
         if (!listKey.isEmpty())
-            dragGroups.push_back({listKey, {}});
-        // The rows are listed only: each is made when the view draws it (see the row role's source).
-        const bool completedList = group.completed || group.completionDay.isValid();
-        TaskRowListContext context;
-        if (group.completionDay.isValid())
-            context.completionDay = group.completionDay;
-        else
-            context = rowContext(completedList, group.day.isValid() ? group.day : screenDay);
+            dragGroups.push_back({listKey, group.tasks});
         int listIndex = 0;
         for (const auto &task : group.tasks) {
-            m_rowHost->listRow(task, completedList, context);
-            if (!listKey.isEmpty())
-                dragGroups.back().tasks.push_back(task);
             items.push_back({task->id,
                              {{KindRole, QStringLiteral("row")},
                               {IndexRole, index++},
@@ -641,6 +692,8 @@ void TodayScreenModel::appendGroupItems(std::vector<DragListGroup> &dragGroups)
                               {ListIndexRole, listIndex++}}});
         }
     }
+    if (memoised)
+        m_memo->keepGroupItems(std::move(key), {items, dragGroups});
 }
 
 void TodayScreenModel::publishList()

@@ -134,7 +134,7 @@ void TodayScreenModel::rebuildInbox()
     m_noteSort = storedNoteSort(m_container.read(listPreferencesProvider), viewKey());
     inputs.noteSort = m_noteSort;
     inputs.narrowWindow = m_narrow;
-    m_view = buildInboxView(inputs);
+    showView(inputs, buildInboxView);
 }
 
 void TodayScreenModel::rebuildSomeday()

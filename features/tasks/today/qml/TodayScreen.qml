@@ -371,198 +371,7 @@ PageScaffold {
                                                                                          : root.screen.rowHeight
 
                 width: ListView.view.width
-                height: entry.kind === "header" || entry.kind === "notesHeader" ? groupHeader.implicitHeight
-                      : entry.kind === "noteRow" ? noteRow.height
-                      : entry.kind === "footer" ? footer.height
-                      : entry.kind === "dayHeader" ? dayHeader.implicitHeight
-                      : entry.kind === "row" ? entry.rowHeightNow
-                      : entry.kind === "gap" ? 16
-                      : entry.kind === "spacer" ? 80
-                      : entry.kind === "status" ? statusBox.implicitHeight
-                      : daySection.height
-
-                // A day section or the Habits group, built only for its own item.
-                Column {
-                    id: daySection
-                    width: parent.width
-                    Repeater {
-                        model: entry.kind === "events" ? 1 : 0
-                        DayEventsSection {
-                            width: daySection.width
-                            section: entry.dayEvents ?? root.screen.events
-                            theme: root.theme
-                        }
-                    }
-                    Repeater {
-                        model: entry.kind === "lookingBack" ? 1 : 0
-                        LookingBackBar {
-                            width: daySection.width
-                            bar: (root.screen.sections as TodaySectionsModel).lookingBack
-                            viewport: list
-                            theme: root.theme
-                        }
-                    }
-                    Repeater {
-                        model: entry.kind === "dailyNote" ? 1 : 0
-                        TodayNoteCard {
-                            width: daySection.width
-                            card: (root.screen.sections as TodaySectionsModel).noteCard
-                            theme: root.theme
-                            onOpened: noteId => root.screen.openNote(noteId)
-                        }
-                    }
-                    Repeater {
-                        model: entry.kind === "habits" ? 1 : 0
-                        TodayHabitsGroup {
-                            width: daySection.width
-                            group: (root.screen.sections as TodaySectionsModel).habits
-                            theme: root.theme
-                        }
-                    }
-                }
-
-                ListSectionHeader {
-                    id: groupHeader
-                    objectName: "groupTitle_" + entry.title
-                    visible: entry.kind === "header" || entry.kind === "notesHeader"
-                    width: parent.width
-                    // The Notes group's sort, shown as its current option.
-                    trailing: entry.kind === "notesHeader" ? noteSortButton
-                            : entry.group === "today_overdue_collapsed" && root.screen.moveToToday ? moveButton : null
-                    theme: root.theme
-                    title: entry.title
-                    count: entry.count
-                    collapsible: entry.collapsible
-                    collapsed: entry.collapsed
-                    toggles: entry.collapsible
-                    accent: entry.dot
-                    onToggled: root.screen.toggleGroup(entry.group)
-                }
-
-                Component {
-                    id: moveButton
-
-                    MoveToTodayButton {
-                        theme: root.theme
-                        action: root.screen.moveToToday
-                    }
-                }
-
-                Component {
-                    id: noteSortButton
-
-                    NoteSortButton {
-                        theme: root.theme
-                        screen: root.screen
-                    }
-                }
-
-                // An inbox note: its title; a tap opens the note.
-                Column {
-                    id: noteRow
-                    width: parent.width
-                    Repeater {
-                        model: entry.kind === "noteRow" ? 1 : 0
-                        // Rows other than task rows appear through the shared entrance.
-                        SlideUpEntrance {
-                            id: noteEntrance
-                            width: noteRow.width
-                            theme: root.theme
-                            delay: entry.entryDelay
-
-                            // A touch or stylus swipe pins or unpins the note, or archives it.
-                            SwipeActions {
-                                id: noteSwipe
-
-                                objectName: "noteSwipe_" + entry.noteId
-                                width: noteEntrance.width
-                                height: noteItem.height
-                                theme: root.theme
-                                enabled: root.screen.hasNoteSwipe() && !root.screen.selection.selecting
-                                leadingAction: ({ icon: 0xF10D, color: root.theme.accent,
-                                                  label: entry.pinned ? "Unpin" : "Pin" })
-                                trailingAction: ({ icon: 0xE149, color: root.theme.inkSecondary, label: "Archive" })
-                                onLeadingActivated: root.screen.swipeNote(entry.noteId, "pin")
-                                onTrailingActivated: root.screen.swipeNote(entry.noteId, "archive")
-                                onConfirmTick: root.screen.noteSwipeFeedback(true)
-                                onSwipeFeedback: root.screen.noteSwipeFeedback(false)
-
-                                NoteRow {
-                                    id: noteItem
-
-                                    noteId: entry.noteId
-                                    width: noteSwipe.width
-                                    theme: root.theme
-                                    title: entry.title
-                                    pending: entry.pendingSync
-                                    handleGap: true
-                                    hasMenu: root.screen.hasNoteMenu()
-                                    onOpened: root.screen.openNote(entry.noteId)
-                                    onMenuRequested: anchor => root.screen.openNoteMenu(entry.noteId, anchor)
-                                }
-                                // A selected note: a light tint of the text colour and a border.
-                                Rectangle {
-                                    objectName: "selectedTint_" + entry.noteId
-                                    visible: root.screen.selection.selecting && root.screen.selection.revision >= 0
-                                             && root.screen.selection.isSelected(entry.noteId)
-                                    width: noteItem.width
-                                    height: noteItem.height
-                                    radius: 8
-                                    color: Qt.rgba(root.theme.ink.r, root.theme.ink.g, root.theme.ink.b, 0.04)
-                                    border.width: 1
-                                    border.color: root.theme.border
-                                }
-                                // In selection mode every click picks; outside it a Ctrl or Shift click starts it.
-                                ModifierClickRecognizer {
-                                    objectName: "selectArea_" + entry.noteId
-                                    enabled: root.screen.selection.selectsNotes
-                                    width: noteItem.width
-                                    height: noteItem.height
-                                    selecting: root.screen.selection.selecting
-                                    onClicked: modifiers => root.screen.selection.clickNote(entry.noteId, modifiers)
-                                }
-                            }
-                        }
-                    }
-                }
-
-                // The end of a completed list: the older page's button, or its placeholder while loading.
-                Column {
-                    id: footer
-                    width: parent.width
-                    Repeater {
-                        model: entry.kind === "footer" ? 1 : 0
-                        CompletedListFooter {
-                            width: footer.width
-                            theme: root.theme
-                            loading: root.screen.footerLoading
-                            kind: root.screen.footerKind
-                            label: root.screen.footerLabel
-                            onShowOlder: root.screen.showOlder()
-                        }
-                    }
-                }
-
-                DayGroupHeader {
-                    id: dayHeader
-                    objectName: "dayHeader_" + entry.title
-                    visible: entry.kind === "dayHeader"
-                    width: parent.width
-                    theme: root.theme
-                    title: entry.title
-                    date: entry.date
-                    count: entry.count
-                    below: entry.weather ? dayWeather : null
-
-                    Component {
-                        id: dayWeather
-
-                        WeatherDayChip {
-                            theme: root.theme
-                            model: entry.weather as WeatherLabelModel
-                        }
-                    }
-                }
+                height: entry.kind === "row" ? entry.rowHeightNow : pieces.height
 
                 // One row when the item is a task: the row needs its controller from the start.
                 Column {
@@ -598,111 +407,316 @@ PageScaffold {
                     }
                 }
 
-                    Item {
-                        id: statusBox
-                        visible: entry.kind === "status"
-                        readonly property string statusKind: root.screen.statusKind
-                        readonly property bool emptyView: statusKind === "emptyState" || statusKind === "noMatchingTasks"
-                                                          || statusKind === "completedEmpty"
-                        width: parent.width
-                        implicitHeight: root.screen.statusFillsScreen
-                                        ? Math.max(list.height - 1, 120)
-                                        : (statusBox.emptyView ? 300
-                                           : statusBox.statusKind === "habitsLine" ? emptyLine.implicitHeight
-                                           : statusColumn.implicitHeight + 16)
-                                          + root.screen.statusBottomSpace
+                // Everything but a task row (the day sections, headers, note rows, footers, the status),
+                // made only for the items that are not rows: a row builds none of them beside it.
+                Column {
+                    id: pieces
+                    width: parent.width
+                    Repeater {
+                        model: entry.kind === "row" ? 0 : 1
 
-                        // The empty list, the filter that hides every task, the empty history: each
-                        // made only for the status item that shows it.
                         Item {
-                            objectName: "emptyStateHost"
-                            anchors.fill: parent
-                            anchors.bottomMargin: root.screen.statusBottomSpace
+                            width: pieces.width
+                            height: entry.kind === "header" || entry.kind === "notesHeader" ? groupHeader.implicitHeight
+                                  : entry.kind === "noteRow" ? noteRow.height
+                                  : entry.kind === "footer" ? footer.height
+                                  : entry.kind === "dayHeader" ? dayHeader.implicitHeight
+                                  : entry.kind === "gap" ? 16
+                                  : entry.kind === "spacer" ? 80
+                                  : entry.kind === "status" ? statusBox.implicitHeight
+                                  : daySection.height
 
-                            Repeater {
-                                model: entry.kind === "status" && statusBox.statusKind === "emptyState" ? 1 : 0
-                                ListEmptyState {
-                                    objectName: "listEmptyState"
-                                    anchors.fill: parent
-                                    model: root.screen.emptyState
-                                    theme: root.theme
-                                    addTaskShown: root.screen.statusAddTask
-                                    actionIcon: root.screen.emptyStateActionIcon
-                                    onAddTask: root.screen.addTask()
-                                }
-                            }
-                            Repeater {
-                                model: entry.kind === "status" && statusBox.statusKind === "noMatchingTasks" ? 1 : 0
-                                FilteredEmptyState {
-                                    objectName: "filteredEmptyState"
-                                    anchors.fill: parent
-                                    model: root.screen.emptyState
-                                    theme: root.theme
-                                    actionIcon: root.screen.emptyStateActionIcon
-                                    onClearFilters: root.screen.clearFilters()
-                                }
-                            }
-                            Repeater {
-                                model: entry.kind === "status" && statusBox.statusKind === "completedEmpty" ? 1 : 0
-                                CompletedEmptyState {
-                                    objectName: "completedEmptyState"
-                                    anchors.fill: parent
-                                    model: root.screen.emptyState
-                                    theme: root.theme
-                                }
-                            }
-                        }
-
-                        TodayEmptyLine {
-                            id: emptyLine
-                            objectName: "todayEmptyLine"
-                            visible: statusBox.statusKind === "habitsLine"
-                            width: parent.width
-                            theme: root.theme
-                            text: root.screen.statusMessage
-                        }
-
-                        // The start choices of a new account, and a plain line among the groups.
-                        Column {
-                            id: statusColumn
-                            objectName: "todayStatus"
-                            visible: statusBox.statusKind === "startChoice" || statusBox.statusKind === "line"
-                            anchors.horizontalCenter: parent.horizontalCenter
-                            anchors.verticalCenter: root.screen.statusFillsScreen ? parent.verticalCenter : undefined
-                            y: 16
-                            spacing: 8
-                            width: Math.min(parent.width - 40, 420)
-
-                            Text {
-                                objectName: "statusTitle"
+                            // A day section or the Habits group, built only for its own item.
+                            Column {
+                                id: daySection
                                 width: parent.width
-                                visible: text.length > 0
-                                horizontalAlignment: Text.AlignHCenter
-                                text: root.screen.statusTitle
-                                textFormat: Text.PlainText
-                                color: root.theme.ink
-                                font: root.theme.textFont("titleLarge")
+                                Repeater {
+                                    model: entry.kind === "events" ? 1 : 0
+                                    DayEventsSection {
+                                        width: daySection.width
+                                        section: entry.dayEvents ?? root.screen.events
+                                        theme: root.theme
+                                    }
+                                }
+                                Repeater {
+                                    model: entry.kind === "lookingBack" ? 1 : 0
+                                    LookingBackBar {
+                                        width: daySection.width
+                                        bar: (root.screen.sections as TodaySectionsModel).lookingBack
+                                        viewport: list
+                                        theme: root.theme
+                                    }
+                                }
+                                Repeater {
+                                    model: entry.kind === "dailyNote" ? 1 : 0
+                                    TodayNoteCard {
+                                        width: daySection.width
+                                        card: (root.screen.sections as TodaySectionsModel).noteCard
+                                        theme: root.theme
+                                        onOpened: noteId => root.screen.openNote(noteId)
+                                    }
+                                }
+                                Repeater {
+                                    model: entry.kind === "habits" ? 1 : 0
+                                    TodayHabitsGroup {
+                                        width: daySection.width
+                                        group: (root.screen.sections as TodaySectionsModel).habits
+                                        theme: root.theme
+                                    }
+                                }
                             }
-                            Text {
-                                objectName: "statusMessage"
+
+                            ListSectionHeader {
+                                id: groupHeader
+                                objectName: "groupTitle_" + entry.title
+                                visible: entry.kind === "header" || entry.kind === "notesHeader"
                                 width: parent.width
-                                horizontalAlignment: statusBox.statusKind === "line" ? Text.AlignLeft : Text.AlignHCenter
-                                wrapMode: Text.WordWrap
-                                text: root.screen.statusMessage
-                                textFormat: Text.PlainText
-                                color: root.theme.inkSecondary
-                                font: root.theme.textFont("rowTitle")
+                                // The Notes group's sort, shown as its current option.
+                                trailing: entry.kind === "notesHeader" ? noteSortButton
+                                        : entry.group === "today_overdue_collapsed" && root.screen.moveToToday ? moveButton : null
+                                theme: root.theme
+                                title: entry.title
+                                count: entry.count
+                                collapsible: entry.collapsible
+                                collapsed: entry.collapsed
+                                toggles: entry.collapsible
+                                accent: entry.dot
+                                onToggled: root.screen.toggleGroup(entry.group)
                             }
-                            TodayStartChoices {
-                                objectName: "startChoices"
-                                visible: statusBox.statusKind === "startChoice"
+
+                            Component {
+                                id: moveButton
+
+                                MoveToTodayButton {
+                                    theme: root.theme
+                                    action: root.screen.moveToToday
+                                }
+                            }
+
+                            Component {
+                                id: noteSortButton
+
+                                NoteSortButton {
+                                    theme: root.theme
+                                    screen: root.screen
+                                }
+                            }
+
+                            // An inbox note: its title; a tap opens the note.
+                            Column {
+                                id: noteRow
+                                width: parent.width
+                                Repeater {
+                                    model: entry.kind === "noteRow" ? 1 : 0
+                                    // Rows other than task rows appear through the shared entrance.
+                                    SlideUpEntrance {
+                                        id: noteEntrance
+                                        width: noteRow.width
+                                        theme: root.theme
+                                        delay: entry.entryDelay
+
+                                        // A touch or stylus swipe pins or unpins the note, or archives it.
+                                        SwipeActions {
+                                            id: noteSwipe
+
+                                            objectName: "noteSwipe_" + entry.noteId
+                                            width: noteEntrance.width
+                                            height: noteItem.height
+                                            theme: root.theme
+                                            enabled: root.screen.hasNoteSwipe() && !root.screen.selection.selecting
+                                            leadingAction: ({ icon: 0xF10D, color: root.theme.accent,
+                                                              label: entry.pinned ? "Unpin" : "Pin" })
+                                            trailingAction: ({ icon: 0xE149, color: root.theme.inkSecondary, label: "Archive" })
+                                            onLeadingActivated: root.screen.swipeNote(entry.noteId, "pin")
+                                            onTrailingActivated: root.screen.swipeNote(entry.noteId, "archive")
+                                            onConfirmTick: root.screen.noteSwipeFeedback(true)
+                                            onSwipeFeedback: root.screen.noteSwipeFeedback(false)
+
+                                            NoteRow {
+                                                id: noteItem
+
+                                                noteId: entry.noteId
+                                                width: noteSwipe.width
+                                                theme: root.theme
+                                                title: entry.title
+                                                pending: entry.pendingSync
+                                                handleGap: true
+                                                hasMenu: root.screen.hasNoteMenu()
+                                                onOpened: root.screen.openNote(entry.noteId)
+                                                onMenuRequested: anchor => root.screen.openNoteMenu(entry.noteId, anchor)
+                                            }
+                                            // A selected note: a light tint of the text colour and a border.
+                                            Rectangle {
+                                                objectName: "selectedTint_" + entry.noteId
+                                                visible: root.screen.selection.selecting && root.screen.selection.revision >= 0
+                                                         && root.screen.selection.isSelected(entry.noteId)
+                                                width: noteItem.width
+                                                height: noteItem.height
+                                                radius: 8
+                                                color: Qt.rgba(root.theme.ink.r, root.theme.ink.g, root.theme.ink.b, 0.04)
+                                                border.width: 1
+                                                border.color: root.theme.border
+                                            }
+                                            // In selection mode every click picks; outside it a Ctrl or Shift click starts it.
+                                            ModifierClickRecognizer {
+                                                objectName: "selectArea_" + entry.noteId
+                                                enabled: root.screen.selection.selectsNotes
+                                                width: noteItem.width
+                                                height: noteItem.height
+                                                selecting: root.screen.selection.selecting
+                                                onClicked: modifiers => root.screen.selection.clickNote(entry.noteId, modifiers)
+                                            }
+                                        }
+                                    }
+                                }
+                            }
+
+                            // The end of a completed list: the older page's button, or its placeholder while loading.
+                            Column {
+                                id: footer
+                                width: parent.width
+                                Repeater {
+                                    model: entry.kind === "footer" ? 1 : 0
+                                    CompletedListFooter {
+                                        width: footer.width
+                                        theme: root.theme
+                                        loading: root.screen.footerLoading
+                                        kind: root.screen.footerKind
+                                        label: root.screen.footerLabel
+                                        onShowOlder: root.screen.showOlder()
+                                    }
+                                }
+                            }
+
+                            DayGroupHeader {
+                                id: dayHeader
+                                objectName: "dayHeader_" + entry.title
+                                visible: entry.kind === "dayHeader"
                                 width: parent.width
                                 theme: root.theme
-                                choices: root.screen.startChoices
-                                onChosen: name => root.screen.chooseStart(name)
+                                title: entry.title
+                                date: entry.date
+                                count: entry.count
+                                below: entry.weather ? dayWeather : null
+
+                                Component {
+                                    id: dayWeather
+
+                                    WeatherDayChip {
+                                        theme: root.theme
+                                        model: entry.weather as WeatherLabelModel
+                                    }
+                                }
+                            }
+
+                            Item {
+                                id: statusBox
+                                visible: entry.kind === "status"
+                                readonly property string statusKind: root.screen.statusKind
+                                readonly property bool emptyView: statusKind === "emptyState" || statusKind === "noMatchingTasks"
+                                                                  || statusKind === "completedEmpty"
+                                width: parent.width
+                                implicitHeight: root.screen.statusFillsScreen
+                                                ? Math.max(list.height - 1, 120)
+                                                : (statusBox.emptyView ? 300
+                                                   : statusBox.statusKind === "habitsLine" ? emptyLine.implicitHeight
+                                                   : statusColumn.implicitHeight + 16)
+                                                  + root.screen.statusBottomSpace
+
+                                // The empty list, the filter that hides every task, the empty history: each
+                                // made only for the status item that shows it.
+                                Item {
+                                    objectName: "emptyStateHost"
+                                    anchors.fill: parent
+                                    anchors.bottomMargin: root.screen.statusBottomSpace
+
+                                    Repeater {
+                                        model: entry.kind === "status" && statusBox.statusKind === "emptyState" ? 1 : 0
+                                        ListEmptyState {
+                                            objectName: "listEmptyState"
+                                            anchors.fill: parent
+                                            model: root.screen.emptyState
+                                            theme: root.theme
+                                            addTaskShown: root.screen.statusAddTask
+                                            actionIcon: root.screen.emptyStateActionIcon
+                                            onAddTask: root.screen.addTask()
+                                        }
+                                    }
+                                    Repeater {
+                                        model: entry.kind === "status" && statusBox.statusKind === "noMatchingTasks" ? 1 : 0
+                                        FilteredEmptyState {
+                                            objectName: "filteredEmptyState"
+                                            anchors.fill: parent
+                                            model: root.screen.emptyState
+                                            theme: root.theme
+                                            actionIcon: root.screen.emptyStateActionIcon
+                                            onClearFilters: root.screen.clearFilters()
+                                        }
+                                    }
+                                    Repeater {
+                                        model: entry.kind === "status" && statusBox.statusKind === "completedEmpty" ? 1 : 0
+                                        CompletedEmptyState {
+                                            objectName: "completedEmptyState"
+                                            anchors.fill: parent
+                                            model: root.screen.emptyState
+                                            theme: root.theme
+                                        }
+                                    }
+                                }
+
+                                TodayEmptyLine {
+                                    id: emptyLine
+                                    objectName: "todayEmptyLine"
+                                    visible: statusBox.statusKind === "habitsLine"
+                                    width: parent.width
+                                    theme: root.theme
+                                    text: root.screen.statusMessage
+                                }
+
+                                // The start choices of a new account, and a plain line among the groups.
+                                Column {
+                                    id: statusColumn
+                                    objectName: "todayStatus"
+                                    visible: statusBox.statusKind === "startChoice" || statusBox.statusKind === "line"
+                                    anchors.horizontalCenter: parent.horizontalCenter
+                                    anchors.verticalCenter: root.screen.statusFillsScreen ? parent.verticalCenter : undefined
+                                    y: 16
+                                    spacing: 8
+                                    width: Math.min(parent.width - 40, 420)
+
+                                    Text {
+                                        objectName: "statusTitle"
+                                        width: parent.width
+                                        visible: text.length > 0
+                                        horizontalAlignment: Text.AlignHCenter
+                                        text: root.screen.statusTitle
+                                        textFormat: Text.PlainText
+                                        color: root.theme.ink
+                                        font: root.theme.textFont("titleLarge")
+                                    }
+                                    Text {
+                                        objectName: "statusMessage"
+                                        width: parent.width
+                                        horizontalAlignment: statusBox.statusKind === "line" ? Text.AlignLeft : Text.AlignHCenter
+                                        wrapMode: Text.WordWrap
+                                        text: root.screen.statusMessage
+                                        textFormat: Text.PlainText
+                                        color: root.theme.inkSecondary
+                                        font: root.theme.textFont("rowTitle")
+                                    }
+                                    TodayStartChoices {
+                                        objectName: "startChoices"
+                                        visible: statusBox.statusKind === "startChoice"
+                                        width: parent.width
+                                        theme: root.theme
+                                        choices: root.screen.startChoices
+                                        onChosen: name => root.screen.chooseStart(name)
+                                    }
+                                }
                             }
                         }
                     }
+                }
             }
         }
 

@@ -103,5 +103,41 @@ TEST_F(TodayRows, ARebuildKeepsTheMadeRowsAndMakesNoOther)
     EXPECT_FALSE(row) << "a task that left the list takes its row with it";
 }
 
+// Today opened again while another visit's view is kept: over the same tasks it lists what it listed
+// and makes its rows; over changed tasks it lists what a first opening over them lists.
+TEST_F(TodayRows, TodayOpenedAgainListsWhatAFirstOpeningWould)
+{
+    const auto rowIn = [](TodayScreenModel &screen, const QString &key) {
+        KeyedListModel &items = *screen.items();
+        return items.data(items.index(items.rowOf(key)), TodayScreenModel::RowRole).value<QObject *>();
+    };
+    {
+        TodayScreenModel again(fixture.container);
+        fixture.scheduler.runMicrotasks();
+        EXPECT_EQ(again.items()->items(), model.items()->items());
+        auto *row = qobject_cast<TaskRowController *>(rowIn(again, QStringLiteral("t7")));
+        ASSERT_TRUE(row) << "the rows of the kept view are listed for the new screen";
+        EXPECT_EQ(row->taskId(), QStringLiteral("t7"));
+    }
+
+    DecodedList<Task> tasks = dueToday(kListed);
+    Task renamed = *tasks[5];
+    renamed.title = QStringLiteral("Renamed");
+    renamed.sortOrder = -1;
+    tasks[5] = std::make_shared<const Task>(std::move(renamed));
+    tasks.push_back(std::make_shared<const Task>(
+        fixtureTask(QStringLiteral("added"), QStringLiteral("Added"), fixtureToday().addDays(-2))));
+    fixture.container.notifier(tasksProvider).setTasks(tasks);
+    TodayScreenModel changed(fixture.container);
+    fixture.scheduler.runMicrotasks();
+
+    TodayFixture fresh(tasks, fixtureCompletedToday(), true, {recordedExtras()});
+    TodayScreenModel first(fresh.container);
+    fresh.scheduler.runMicrotasks();
+    EXPECT_EQ(changed.items()->items(), first.items()->items());
+    EXPECT_EQ(qobject_cast<TaskRowController *>(rowIn(changed, QStringLiteral("t5")))->task().title,
+              QStringLiteral("Renamed"));
+}
+
 } // namespace
 } // namespace quellory::testing
