@@ -170,14 +170,9 @@ const Provider<AsyncValue<TaskListSelection>>
         std::erase_if(done.tasks, [&](const TaskRef &task) {
             return task->parentId && !taskAttentionDay(task) && shown.contains(*task->parentId);
         });
-<<<<<<< HEAD
         return AsyncValue<TaskListSelection>::data(std::move(done));
-    });
-=======
-        return AsyncValue<TaskSelection>::data(std::move(done));
     },
     KeepAlive::yes);
->>>>>>> h/perftoday
 
 const Provider<TaskListSelection>
     completedTomorrowTasksProvider(QStringLiteral("completedTomorrowTasksProvider"), [](Ref &ref) {
@@ -191,16 +186,9 @@ const Provider<TaskListSelection>
         return collectionMatching(ref, [today](const Task &task) { return isInNext7Days(task, today); });
     });
 
-<<<<<<< HEAD
-const Provider<TaskListSelection>
-    completedInboxTasksProvider(QStringLiteral("completedInboxTasksProvider"), [](Ref &ref) {
-        return completedTasksOfScope(ref, CompletedViewScope::inbox());
-    });
-=======
-const Provider<TaskSelection> completedInboxTasksProvider(
+const Provider<TaskListSelection> completedInboxTasksProvider(
     QStringLiteral("completedInboxTasksProvider"),
     [](Ref &ref) { return completedTasksOfScope(ref, CompletedViewScope::inbox()); }, KeepAlive::yes);
->>>>>>> h/perftoday
 
 const ProviderFamily<TaskListSelection, QString> completedProjectTasksProvider(
     QStringLiteral("completedProjectTasksProvider"), [](Ref &ref, const QString &projectId) {

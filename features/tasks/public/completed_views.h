@@ -55,21 +55,13 @@ TaskListSelection completedTasksMatching(Ref &ref, CompletedTaskFilter predicate
 TaskListSelection completedTasksOfScope(Ref &ref, const CompletedViewScope &scope);
 
 extern const Provider<bool> completedHasOlderPagesProvider;
-<<<<<<< HEAD:features/tasks/public/completed_views.h
+// Today's and the Inbox's completed lists stay current for the container's life: each visit of
+// those screens reads them instead of going over every completed task again.
 extern const Provider<AsyncValue<TaskListSelection>> completedTodayTasksProvider;
 extern const Provider<TaskListSelection> completedTomorrowTasksProvider;
 extern const Provider<TaskListSelection> completedNext7DaysTasksProvider;
 extern const Provider<TaskListSelection> completedInboxTasksProvider;
 extern const ProviderFamily<TaskListSelection, QString> completedProjectTasksProvider;
-=======
-// Today's and the Inbox's completed lists stay current for the container's life: each visit of
-// those screens reads them instead of going over every completed task again.
-extern const Provider<AsyncValue<TaskSelection>> completedTodayTasksProvider;
-extern const Provider<TaskSelection> completedTomorrowTasksProvider;
-extern const Provider<TaskSelection> completedNext7DaysTasksProvider;
-extern const Provider<TaskSelection> completedInboxTasksProvider;
-extern const ProviderFamily<TaskSelection, QString> completedProjectTasksProvider;
->>>>>>> h/perftoday:features/tasks/public/completed_views.h
 // The completed tasks whose area is the key (served from the collection: areas are not paged).
 extern const ProviderFamily<TaskListSelection, QString> completedAreaTasksProvider;
 
