@@ -41,16 +41,19 @@ bool OpenTaskIndex::bringTo(const std::shared_ptr<const DecodedList<Task>> &list
     }
     bool changed = false;
     const auto noteChange = [&changed](const Filing &filing) { changed = changed || filing.day || filing.inbox; };
+    // A record that moved far in the list is reported both as new and as gone: the shelves are keyed
+    // by the record, so it is forgotten first and filed after, or it would end up on no shelf.
+    std::vector<std::pair<Filing, TaskRef>> toFile;
     m_filings.update(
-        list, filingOf,
-        [&](const Filing &filing, const TaskRef &task) {
-            file(filing, task);
-            noteChange(filing);
-        },
+        list, filingOf, [&](const Filing &filing, const TaskRef &task) { toFile.emplace_back(filing, task); },
         [&](const Filing &filing, const TaskRef &task) {
             unfile(filing, task);
             noteChange(filing);
         });
+    for (const auto &[filing, task] : toFile) {
+        file(filing, task);
+        noteChange(filing);
+    }
     return changed;
 }
 

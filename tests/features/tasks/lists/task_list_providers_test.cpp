@@ -412,6 +412,13 @@ TEST_F(TaskListProvidersTest, IndexedListsAnswerAsAFilterOverEveryTaskAfterEachS
              for (TaskRef &task : tasks)
                  task = std::make_shared<const Task>(*task);
          }},
+        {"a task's record moved far down the list",
+         [&] {
+             static const char *const kBelow[] = {"b0", "b1", "b2", "b3", "b4", "b5", "b6", "b7", "b8", "b9"};
+             for (const char *id : kBelow)
+                 tasks.push_back(makeTask(id, [](Task &t) { t.areaId = QStringLiteral("a"); }));
+             std::ranges::rotate(tasks, tasks.begin() + 1);
+         }},
         {"all deleted", [&] { tasks.clear(); }},
     };
     for (const Change &change : changes) {
