@@ -80,7 +80,7 @@ void BM_NotesListFilterSplitSort(benchmark::State &state)
     for (auto _ : state) {
         container.notifier(noteFilterProvider).setSearchText(queries[turn++ % 2]);
         const std::vector<NoteListEntry> entries = noteListEntries(
-            container.read(filteredPinnedNotesProvider), container.read(filteredUnpinnedNotesProvider),
+            container.read(filteredPinnedNotesProvider).notes, container.read(filteredUnpinnedNotesProvider).notes,
             option, container.read(noteSearchTitlesProvider).get(),
             container.read(noteListKeysProvider).get());
         listed = entries.size();

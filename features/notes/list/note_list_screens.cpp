@@ -77,12 +77,12 @@ QVariantMap entryRow(const Note &note, int position, bool compact, const QString
 
 } // namespace
 
-const Provider<DecodedList<Note>> meetingNotesProvider(QStringLiteral("meetingNotesProvider"), [](Ref &ref) {
+const Provider<NoteListSelection> meetingNotesProvider(QStringLiteral("meetingNotesProvider"), [](Ref &ref) {
     DecodedList<Note> meeting;
     std::ranges::copy_if(ref.watch(activeNotesProvider), std::back_inserter(meeting),
                          [](const auto &note) { return note && note->isMeetingNote; });
     std::ranges::stable_sort(meeting, [](const auto &a, const auto &b) { return b->createdAt.isBefore(a->createdAt); });
-    return meeting;
+    return NoteListSelection{std::move(meeting)};
 });
 
 QString journalMonthLabel(QDate day)
@@ -353,7 +353,7 @@ MeetingNotesScreenModel::MeetingNotesScreenModel(ProviderContainer &container, N
 
 DecodedList<Note> MeetingNotesScreenModel::shownNotes()
 {
-    DecodedList<Note> notes = m_container.read(meetingNotesProvider);
+    DecodedList<Note> notes = m_container.read(meetingNotesProvider).notes;
     m_subtitle = formatCountNoun(qint64(notes.size()), u"note");
     return notes;
 }

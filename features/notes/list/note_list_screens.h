@@ -4,6 +4,7 @@
 // date) and the meeting notes screen ("/meeting-notes": meeting notes, newest created first). Both
 // follow the notes collection's load state and offer the note bulk actions on a selection.
 
+#include "core/model/selections.h"
 #include "core/model/tasks_notes.h"
 #include "core/store/collections/collection_descriptor.h"
 #include "core/store/collections/refresh_groups.h"
@@ -28,7 +29,7 @@ namespace quellory {
 class MultiSelectScaffold;
 
 // The meeting notes among the active notes, newest created first.
-extern const Provider<DecodedList<Note>> meetingNotesProvider;
+extern const Provider<NoteListSelection> meetingNotesProvider;
 
 // "MARCH 2026": the month's full name and the year, in capitals.
 QString journalMonthLabel(QDate day);

@@ -531,7 +531,7 @@ const Provider<DecodedList<Note>> journalEntriesProvider(QStringLiteral("journal
     return journalNotesOf(collectJournalSources(sources, ref.watch(journalDraftsProvider)), areaId);
 });
 
-const Provider<DecodedList<Note>>
+const Provider<NoteListSelection>
     filteredNotesForScreenProvider(QStringLiteral("filteredNotesForScreenProvider"), [](Ref &ref) {
         const NotesFilter filter = ref.watch(noteFilterProvider);
         DecodedList<Note> base;
@@ -557,10 +557,10 @@ const Provider<DecodedList<Note>>
         }
         const std::set<QString> &bodyMatches = ref.watch(noteBodySearchProvider).ids;
         if (trimText(filter.searchText).isEmpty())
-            return base;
-        return notesMatchingSearch(base, filter.searchText, bodyMatches,
-                                   ref.watch(noteSearchTitlesProvider).get(),
-                                   ref.watch(noteListKeysProvider).get());
+            return NoteListSelection{std::move(base)};
+        return NoteListSelection{notesMatchingSearch(base, filter.searchText, bodyMatches,
+                                                     ref.watch(noteSearchTitlesProvider).get(),
+                                                     ref.watch(noteListKeysProvider).get())};
     });
 
 namespace {
@@ -577,13 +577,13 @@ DecodedList<Note> pinnedOnes(const DecodedList<Note> &notes, bool pinned)
 
 } // namespace
 
-const Provider<DecodedList<Note>>
+const Provider<NoteListSelection>
     filteredPinnedNotesProvider(QStringLiteral("filteredPinnedNotesProvider"), [](Ref &ref) {
-        return pinnedOnes(ref.watch(filteredNotesForScreenProvider), true);
+        return NoteListSelection{pinnedOnes(ref.watch(filteredNotesForScreenProvider).notes, true)};
     });
-const Provider<DecodedList<Note>>
+const Provider<NoteListSelection>
     filteredUnpinnedNotesProvider(QStringLiteral("filteredUnpinnedNotesProvider"), [](Ref &ref) {
-        return pinnedOnes(ref.watch(filteredNotesForScreenProvider), false);
+        return NoteListSelection{pinnedOnes(ref.watch(filteredNotesForScreenProvider).notes, false)};
     });
 
 } // namespace quellory

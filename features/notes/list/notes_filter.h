@@ -6,6 +6,7 @@
 // screen computed from it, and "Save as filter", which makes the current filter a saved filter.
 
 #include "core/model/organisation.h"
+#include "core/model/selections.h"
 #include "core/model/tasks_notes.h"
 #include "core/store/collections/collection_descriptor.h"
 #include "features/filters/public/filter_draft.h"
@@ -220,8 +221,8 @@ DecodedList<Note> notesMatchingSearch(const DecodedList<Note> &notes, const QStr
 
 // What the notes screen lists for noteFilterProvider's filter, with the service's body matches, and
 // the same split into its pinned and its unpinned notes.
-extern const Provider<DecodedList<Note>> filteredNotesForScreenProvider;
-extern const Provider<DecodedList<Note>> filteredPinnedNotesProvider;
-extern const Provider<DecodedList<Note>> filteredUnpinnedNotesProvider;
+extern const Provider<NoteListSelection> filteredNotesForScreenProvider;
+extern const Provider<NoteListSelection> filteredPinnedNotesProvider;
+extern const Provider<NoteListSelection> filteredUnpinnedNotesProvider;
 
 } // namespace quellory

@@ -304,8 +304,8 @@ void NotesScreenModel::rebuild()
     m_sort = storedNoteSort(m_container.read(listPreferencesProvider), kNotesScope);
     const AsyncValue<AreaWithProjectsList> areas = m_container.read(areasWithProjectsProvider);
     auto inputs = std::make_shared<const NoteRowInputs>(
-        NoteRowInputs{.pinned = m_container.read(filteredPinnedNotesProvider),
-                      .unpinned = m_container.read(filteredUnpinnedNotesProvider),
+        NoteRowInputs{.pinned = m_container.read(filteredPinnedNotesProvider).notes,
+                      .unpinned = m_container.read(filteredUnpinnedNotesProvider).notes,
                       .sort = m_sort,
                       .titles = m_container.read(noteSearchTitlesProvider),
                       .keys = m_container.read(noteListKeysProvider),
@@ -589,7 +589,7 @@ void NotesScreenModel::openNote(const QString &noteId)
 void NotesScreenModel::openTitleMention(const QString &noteId, int index)
 {
     std::optional<QString> title;
-    for (const DecodedList<Note> &list : {m_container.read(filteredNotesForScreenProvider), m_container.read(journalEntriesProvider)})
+    for (const DecodedList<Note> &list : {m_container.read(filteredNotesForScreenProvider).notes, m_container.read(journalEntriesProvider)})
         for (const auto &note : list)
             if (note && note->id == noteId)
                 title = note->title;

@@ -7,7 +7,9 @@
 #include "core/session/auth/auth_state_notifier.h"
 #include "core/store/collections/collection_providers.h"
 #include "core/items/organisation/organisation_data.h"
+#include "features/notes/list/note_list_screens.h"
 #include "features/notes/list/note_list_view.h"
+#include "core/items/lookups/item_lookups.h"
 #include "features/tasks/public/list_preferences.h"
 #include "platform/async/scheduler.h"
 #include "tests/features/preferences/preferences_fixture.h"
@@ -251,7 +253,7 @@ TEST_F(FilterFixture, TheScreenListFollowsTheFilterKind)
         withChange(noteOf("projectNote", "Hall paint", at), [](Note &n) { n.projectId = QStringLiteral("p1"); }),
     };
     ProviderContainer listed(scheduler, {notesProvider.overrideWithValue(AsyncValue<DecodedList<Note>>::data(notes))});
-    const auto shown = [&] { return idsOf(listed.read(filteredNotesForScreenProvider)); };
+    const auto shown = [&] { return idsOf(listed.read(filteredNotesForScreenProvider).notes); };
     const auto choose = [&](NotesFilter next) {
         runToEnd(listed.notifier(noteFilterProvider).save(std::move(next)));
     };
@@ -266,6 +268,41 @@ TEST_F(FilterFixture, TheScreenListFollowsTheFilterKind)
     byPriority.priorities = {QStringLiteral("high")};
     choose({NotesFilterType::custom, {}, {}, byPriority});
     EXPECT_EQ(shown(), QStringList{}) << "notes have no priority";
+}
+
+// The notes screen's lists and the meeting notes tell their watchers only when what they list
+// changes: the same notes read again as new objects leave them untouched.
+TEST_F(FilterFixture, TheScreenListsTellTheirWatchersOnlyWhenTheirNotesChange)
+{
+    static const StateProvider<NoteList> storedNotes(QStringLiteral("storedNotes"), [](Ref &) { return NoteList(); });
+    const DateTime at = DateTime::utc(2026, 3, 9, 12);
+    const auto notes = [&](const QString &meetingTitle) {
+        return NoteList{
+            noteOf("idea", "Loose idea", at),
+            withChange(noteOf("pinned", "Pinned plan", at), [](Note &n) { n.isPinned = true; }),
+            withChange(noteOf("meeting", "", at), [&](Note &n) {
+                n.title = meetingTitle;
+                n.isMeetingNote = true;
+            }),
+        };
+    };
+    ProviderContainer listed(scheduler, {activeNotesProvider.overrideWith([](Ref &ref) { return ref.watch(storedNotes); })});
+    listed.notifier(storedNotes).set(notes(QStringLiteral("Standup")));
+    std::map<std::string, int> told;
+    const auto watch = [&](const char *name, const auto &provider) {
+        return listed.listen(provider, [&told, name](const auto &, const auto &) { ++told[name]; });
+    };
+    auto screen = watch("screen", filteredNotesForScreenProvider);
+    auto pinned = watch("pinned", filteredPinnedNotesProvider);
+    auto meeting = watch("meeting", meetingNotesProvider);
+
+    listed.notifier(storedNotes).set(notes(QStringLiteral("Standup")));
+    scheduler.runUntilIdle();
+    EXPECT_EQ(told, (std::map<std::string, int>{})) << "equal notes read again";
+
+    listed.notifier(storedNotes).set(notes(QStringLiteral("Retro")));
+    scheduler.runUntilIdle();
+    EXPECT_EQ(told, (std::map<std::string, int>{{"meeting", 1}, {"screen", 1}})) << "the meeting note renamed";
 }
 
 // A long list's keys (folded texts, searched titles, name places) are worked out on a worker, not
@@ -286,7 +323,7 @@ TEST_F(FilterFixture, ALongListsKeysComeFromAWorkerInOneGoAndChangeNothingShown)
     ProviderContainer listed(scheduler,
                              {notesProvider.overrideWithValue(AsyncValue<DecodedList<Note>>::data(notes))});
     listed.notifier(noteFilterProvider).setSearchText(QStringLiteral("d'été 3"));
-    const auto shown = [&] { return idsOf(listed.read(filteredNotesForScreenProvider)); };
+    const auto shown = [&] { return idsOf(listed.read(filteredNotesForScreenProvider).notes); };
     const auto nameOrder = [&] {
         const std::shared_ptr<const NoteListKeys> keys = listed.read(noteListKeysProvider);
         QStringList ids;
@@ -358,14 +395,14 @@ struct BodySearchFixture : ::testing::Test {
              noteOf("other", "Trip", at),
          })),
          noteIdSearchProvider.overrideWithValue(service.search())}};
-    ProviderSubscription<DecodedList<Note>> shownList =
+    ProviderSubscription<NoteListSelection> shownList =
         container.listen(filteredNotesForScreenProvider, [](const auto &, const auto &) {});
 
     void type(const char *text)
     {
         container.notifier(noteFilterProvider).setSearchText(QString::fromUtf8(text));
     }
-    QStringList shown() { return idsOf(container.read(filteredNotesForScreenProvider)); }
+    QStringList shown() { return idsOf(container.read(filteredNotesForScreenProvider).notes); }
     NoteBodySearch search() { return container.read(noteBodySearchProvider); }
 };
 
@@ -435,8 +472,8 @@ TEST_F(FilterFixture, TheScreenListSplitsIntoPinnedAndUnpinnedInOrder)
         scheduler, {notesProvider.overrideWithValue(AsyncValue<DecodedList<Note>>::data(
                        DecodedList<Note>{noteOf("a", "A", at), withChange(noteOf("b", "B", at), pinned),
                                          noteOf("c", "C", at), withChange(noteOf("d", "D", at), pinned)}))});
-    EXPECT_EQ(idsOf(listed.read(filteredPinnedNotesProvider)), (QStringList{"b", "d"}));
-    EXPECT_EQ(idsOf(listed.read(filteredUnpinnedNotesProvider)), (QStringList{"a", "c"}));
+    EXPECT_EQ(idsOf(listed.read(filteredPinnedNotesProvider).notes), (QStringList{"b", "d"}));
+    EXPECT_EQ(idsOf(listed.read(filteredUnpinnedNotesProvider).notes), (QStringList{"a", "c"}));
 }
 
 } // namespace
