@@ -12,6 +12,9 @@ import Quellory.Ui.Widgets
 Item {
     id: layer
 
+    // The theme's filled-button look, shared with every filled button.
+    readonly property var filledStyle: layer.theme.filledButton
+
     required property WindowTheme theme
     required property AssistantFloatModel model
     // Narrower than 600 px: no button, and the notice spans the width above the bottom bar.
@@ -54,7 +57,7 @@ Item {
             width: button.width
             height: button.height
             radius: 24
-            color: layer.theme.filledButton.background
+            color: layer.filledStyle.background
 
             Row {
                 id: buttonRow

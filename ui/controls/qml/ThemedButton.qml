@@ -42,7 +42,8 @@ Button {
     Keys.onEnterPressed: button.clicked()
 
     // The label keeps its place while the spinner stands in for it, so the button keeps its width.
-    contentItem: Item {
+    // The content is made at once, as every custom content item is: its id costs no deferral.
+    contentItem: Item { // qmllint disable deferred-property-id
         implicitWidth: labelRow.implicitWidth
         implicitHeight: labelRow.implicitHeight
 

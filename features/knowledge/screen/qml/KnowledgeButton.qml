@@ -6,6 +6,9 @@ import Quellory.Ui.Controls
 Pressable {
     id: root
 
+    // The theme's filled-button look, shared with every filled button.
+    readonly property var filledStyle: root.theme.filledButton
+
     property string text
     property int glyph: 0
     // "filled", "outlined" or "text".
@@ -21,7 +24,7 @@ Pressable {
         implicitWidth: row.implicitWidth + 28
         implicitHeight: 36
         radius: 10
-        color: root.variant === "filled" ? root.theme.filledButton.background : "transparent"
+        color: root.variant === "filled" ? root.filledStyle.background : "transparent"
         border.width: root.variant === "outlined" ? 1 : 0
         border.color: root.theme.border
 

@@ -7,6 +7,9 @@ import Quellory.Ui.Widgets
 Pressable {
     id: button
 
+    // The theme's filled-button look, shared with every filled button.
+    readonly property var filledStyle: button.theme.filledButton
+
     property bool canSubmit: false
     property bool busy: false
     property string text
@@ -25,7 +28,7 @@ Pressable {
         width: button.width
         height: button.height
         radius: 6
-        color: button.live ? button.theme.filledButton.background : Qt.alpha(button.theme.ink, 0.05)
+        color: button.live ? button.filledStyle.background : Qt.alpha(button.theme.ink, 0.05)
     }
     Text {
         id: caption
