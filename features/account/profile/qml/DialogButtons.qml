@@ -37,6 +37,8 @@ Row {
         kind: "filled"
         busy: root.busy
         focus: root.primaryFocus
+        // Reached by Tab; a click acts without taking the keys from the field being filled.
+        focusPolicy: Qt.TabFocus
         text: root.primaryLabel
         implicitWidth: Math.max(implicitContentWidth + leftPadding + rightPadding, 96)
         onClicked: root.primary()
