@@ -20,7 +20,9 @@
 #include "platform/json/json.h"
 #include "platform/log/log.h"
 
+#include <QCoro/QCoroFuture>
 #include <QCoro/QCoroTask>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QPointer>
 #include <QString>
 
@@ -212,10 +214,11 @@ public:
     {
         return detail::refreshUndecodedRows<T>(this->shared_from_this(), std::move(context));
     }
-    void sortRows(std::vector<CachedRow> &rows) const
+    // The rows in the collection's order. A large list is put in order on the cache's workers, so
+    // a refresh of tens of thousands of rows does not hold the window's thread.
+    QCoro::Task<std::vector<CachedRow>> inOrder(std::vector<CachedRow> rows) const
     {
-        if (m_options.orderRows)
-            quellory::orderRows(rows, *m_options.orderRows);
+        return rowsInOrder(m_options.orderRows, std::move(rows), workers());
     }
 
     // A paged collection whose first download is still coming in: what the cache holds of it is a
@@ -254,12 +257,37 @@ public:
     // cache's own rows, whose records its readers share.
     QCoro::Task<List> decodeFetched(std::vector<CachedRow> rows) const
     {
-        sortRows(rows);
-        return decodeTypedRows<T>(std::move(rows), decoder(),
-                                  wholeCollection() ? nullptr : &decodedRowMemo<T>(), workers());
+        return decodeFetchedInOrder(this->shared_from_this(), std::move(rows));
     }
 
 private:
+    static QCoro::Task<std::vector<CachedRow>> rowsInOrder(std::optional<RowOrder> order,
+                                                           std::vector<CachedRow> rows, QThreadPool *pool)
+    {
+        if (!order)
+            co_return rows;
+        if (rows.size() < kLargeRowCount) {
+            quellory::orderRows(rows, *order);
+            co_return rows;
+        }
+        QFuture<std::vector<CachedRow>> ordering =
+            QtConcurrent::run(pool ? pool : QThreadPool::globalInstance(),
+                              [by = *order, rows = std::move(rows)]() mutable {
+                                  quellory::orderRows(rows, by);
+                                  return std::move(rows);
+                              });
+        co_return co_await ordering;
+    }
+
+    static QCoro::Task<List> decodeFetchedInOrder(detail::DescriptorRef<T> self, std::vector<CachedRow> rows)
+    {
+        std::vector<CachedRow> ordered = co_await self->inOrder(std::move(rows));
+        List decoded = co_await decodeTypedRows<T>(std::move(ordered), self->decoder(),
+                                                   self->wholeCollection() ? nullptr : &decodedRowMemo<T>(),
+                                                   self->workers());
+        co_return decoded;
+    }
+
     explicit CollectionDescriptor(Options options) : m_options(std::move(options)) {}
 
     static QCoro::Task<List> readyList(List list) { co_return list; }
@@ -276,16 +304,18 @@ private:
 
     QCoro::Task<List> decodeAndRemember(std::vector<CachedRow> rows, ChangeStamp stamp) const
     {
-        sortRows(rows);
-        if (wholeCollection())
-            return decodeTypedRows<T>(std::move(rows), decoder(), nullptr, workers());
-        return decodePaged(this->shared_from_this(), std::move(rows), stamp);
+        return decodeInOrderAndRemember(this->shared_from_this(), std::move(rows), stamp);
     }
 
-    static QCoro::Task<List> decodePaged(detail::DescriptorRef<T> self, std::vector<CachedRow> rows,
-                                         ChangeStamp stamp)
+    static QCoro::Task<List> decodeInOrderAndRemember(detail::DescriptorRef<T> self, std::vector<CachedRow> rows,
+                                                      ChangeStamp stamp)
     {
-        List decoded = co_await decodeTypedRows<T>(std::move(rows), self->decoder(), &decodedRowMemo<T>(),
+        std::vector<CachedRow> ordered = co_await self->inOrder(std::move(rows));
+        if (self->wholeCollection()) {
+            List decoded = co_await decodeTypedRows<T>(std::move(ordered), self->decoder(), nullptr, self->workers());
+            co_return decoded;
+        }
+        List decoded = co_await decodeTypedRows<T>(std::move(ordered), self->decoder(), &decodedRowMemo<T>(),
                                                    self->workers());
         self->m_memo.emplace(stamp, decoded);
         co_return decoded;
@@ -361,7 +391,7 @@ QCoro::Task<std::optional<std::vector<CachedRow>>> readUndecodedRows(DescriptorR
         if (!rows || !self->cache())
             co_return std::nullopt;
     }
-    self->sortRows(*rows);
+    *rows = co_await self->inOrder(std::move(*rows));
     co_return rows;
 }
 
@@ -374,7 +404,7 @@ QCoro::Task<std::optional<std::vector<CachedRow>>> refreshUndecodedRows(Descript
     std::vector<CachedRow> rows = co_await self->fetch()(std::move(context));
     if (self->wholeCollection() && self->cache())
         co_await self->cache()->replaceCollection(self->kind(), copiesOf(rows));
-    self->sortRows(rows);
+    rows = co_await self->inOrder(std::move(rows));
     co_return rows;
 }
 
