@@ -9,6 +9,7 @@
 
 #include "core/model/record.h"
 #include "platform/json/json_read.h"
+#include "platform/json/shared_text.h"
 
 #include <array>
 #include <string>
@@ -59,6 +60,8 @@ template <typename T> std::optional<T> readValue(const Json &json)
 {
     if constexpr (std::is_same_v<T, QString>) {
         return asString(json);
+    } else if constexpr (std::is_same_v<T, SharedText>) {
+        return json.is_string() ? std::optional(SharedText::fromJsonString(json)) : std::nullopt;
     } else if constexpr (std::is_same_v<T, bool>) {
         return asBool(json);
     } else if constexpr (std::is_integral_v<T>) {
@@ -127,6 +130,8 @@ template <typename T> Json writeValue(const T &value)
     if constexpr (isOptional<T> || isSharedRecord<T>) {
         return value ? writeValue(*value) : Json();
     } else if constexpr (std::is_same_v<T, QString>) {
+        return toJson(value);
+    } else if constexpr (std::is_same_v<T, SharedText>) {
         return toJson(value);
     } else if constexpr (std::is_same_v<T, bool>) {
         return Json(value);

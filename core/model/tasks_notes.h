@@ -329,8 +329,9 @@ struct NoteVersionDetail {
 struct Note {
     QString id;
     QString title;
-    std::optional<QString> content;      // plain text
-    std::optional<QString> contentDelta; // the stored document, JSON text compared as text
+    // Both long: shared with the cached row the note was read from (see SharedText).
+    std::optional<SharedText> content;      // plain text
+    std::optional<SharedText> contentDelta; // the stored document, JSON text compared as text
     std::optional<QString> areaId;
     std::optional<QString> projectId;
     bool isPinned = false;
@@ -347,6 +348,7 @@ struct Note {
     bool isMeetingNote = false;
 
     static constexpr std::string_view typeName = "Note";
+    static constexpr bool sharesRowText = true;
     static constexpr auto fields = FieldTable{
         field("id", &Note::id),
         field("title", &Note::title).orDefault(""),

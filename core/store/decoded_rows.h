@@ -5,6 +5,7 @@
 // kLargeRowCount rows or more are decoded on a background worker; the records come back immutable.
 
 #include "core/store/cached_rows.h"
+#include "platform/json/shared_text.h"
 #include "platform/async/shared_future.h"
 
 #include <QCoro/QCoroFuture>
@@ -21,8 +22,13 @@
 
 namespace quellory {
 
+// Records whose long texts stay in the row they were read from (SharedText): such a record keeps
+// its row alive, so the table below holds it only while a list does.
+template <typename T> inline constexpr bool kSharesRowText = requires { requires T::sharesRowText; };
+
 // Record per row object, held weakly on the row: an entry whose row is gone is never answered
-// (its address may have been reused) and is swept on the next store.
+// (its address may have been reused) and is swept on the next store. A record that keeps its row
+// alive is held weakly too, or no replaced row would ever go.
 template <typename T> class DecodedRowTable {
 public:
     std::shared_ptr<const T> find(const CachedRow &row) const
@@ -30,14 +36,14 @@ public:
         const auto found = m_entries.find(row.get());
         if (found == m_entries.end() || found->second.row.lock() != row)
             return nullptr;
-        return found->second.record;
+        return found->second.record();
     }
 
     void store(const CachedRow &row, std::shared_ptr<const T> record)
     {
         if (++m_storesSinceSweep >= kSweepEvery)
             sweep();
-        m_entries[row.get()] = Entry{row, std::move(record)};
+        m_entries[row.get()] = Entry(row, std::move(record));
     }
 
     std::size_t size() const { return m_entries.size(); }
@@ -78,8 +84,26 @@ public:
 
 private:
     struct Entry {
+        using Held = std::conditional_t<kSharesRowText<T>, std::weak_ptr<const T>, std::shared_ptr<const T>>;
+        Entry() = default;
+        Entry(const CachedRow &row, std::shared_ptr<const T> record) : row(row), held(std::move(record)) {}
+        std::shared_ptr<const T> record() const
+        {
+            if constexpr (kSharesRowText<T>)
+                return held.lock();
+            else
+                return held;
+        }
+        bool expired() const
+        {
+            if constexpr (kSharesRowText<T>)
+                return row.expired() || held.expired();
+            else
+                return row.expired();
+        }
+
         std::weak_ptr<const Json> row;
-        std::shared_ptr<const T> record;
+        Held held;
     };
 
     static constexpr int kSweepEvery = 1024;
@@ -87,7 +111,7 @@ private:
     void sweep()
     {
         m_storesSinceSweep = 0;
-        std::erase_if(m_entries, [](const auto &entry) { return entry.second.row.expired(); });
+        std::erase_if(m_entries, [](const auto &entry) { return entry.second.expired(); });
     }
 
     std::map<const Json *, Entry> m_entries;
@@ -107,13 +131,20 @@ namespace detail {
 template <typename T, typename Decoder>
 std::vector<std::shared_ptr<const T>> decodeEach(const std::vector<CachedRow> &rows, const Decoder &decoder)
 {
+    // A long text of the record (a note's document) stays in the row, which the record keeps.
+    const auto decodeRow = [&decoder](const CachedRow &row) {
+        std::optional<SharedTextSource> source;
+        if constexpr (kSharesRowText<T>)
+            source.emplace(row);
+        return std::optional<T>(decoder(*row));
+    };
     std::vector<std::shared_ptr<const T>> records;
     records.reserve(rows.size());
     if constexpr (kDecodesIntoOneBlock<T>) {
         auto block = std::make_shared<std::vector<T>>();
         block->reserve(rows.size()); // never moved: the records point into it
         for (const CachedRow &row : rows) {
-            std::optional<T> record = decoder(*row);
+            std::optional<T> record = decodeRow(row);
             if (!record) {
                 records.push_back(nullptr);
                 continue;
@@ -123,7 +154,7 @@ std::vector<std::shared_ptr<const T>> decodeEach(const std::vector<CachedRow> &r
         }
     } else {
         for (const CachedRow &row : rows) {
-            std::optional<T> record = decoder(*row);
+            std::optional<T> record = decodeRow(row);
             records.push_back(record ? std::make_shared<const T>(std::move(*record)) : nullptr);
         }
     }

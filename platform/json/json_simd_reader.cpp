@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <mutex>
 #include <string>
 
 namespace quellory {
@@ -11,9 +12,13 @@ namespace quellory {
 namespace {
 
 // A parser keeps buffers sized for the largest text it has read (about ten bytes for each byte of
-// text), so each worker keeps one only for texts up to a page's size; a larger text has a parser of
-// its own, freed with it, and past kLargestText simdjson's buffers would outweigh what they save.
-constexpr std::size_t kLargestPooledText = 512 * 1024;
+// text). Every thread keeps one for texts up to a stored row's size: the cache's decodes run on many
+// workers at once, and a parser each sized for a page would hold megabytes per worker for the whole
+// session. Texts up to a page's size share one parser between all threads; a text that finds it in
+// use, or a larger one, has a parser of its own, freed with it. Past kLargestText simdjson's buffers
+// would outweigh what they save.
+constexpr std::size_t kLargestThreadText = 16 * 1024;
+constexpr std::size_t kLargestSharedText = 512 * 1024;
 constexpr std::size_t kLargestText = 64 * 1024 * 1024;
 
 // "-0" is a signed integer to the library and reads as the unsigned 0 here: text holding one, even
@@ -143,11 +148,17 @@ bool readJsonWithSimdjson(std::string_view utf8, Json &out, int maxDepth)
     // The library skips a byte-order mark at the start; such text is left to it.
     if (utf8.empty() || utf8.size() > kLargestText || static_cast<unsigned char>(utf8.front()) == 0xEF)
         return false;
-    if (utf8.size() > kLargestPooledText) {
-        simdjson::dom::parser parser;
+    if (utf8.size() <= kLargestThreadText) {
+        thread_local simdjson::dom::parser parser;
         return readWith(parser, utf8, out, maxDepth);
     }
-    thread_local simdjson::dom::parser parser;
+    if (utf8.size() <= kLargestSharedText) {
+        static std::mutex sharedInUse;
+        static simdjson::dom::parser shared;
+        if (std::unique_lock<std::mutex> lock(sharedInUse, std::try_to_lock); lock.owns_lock())
+            return readWith(shared, utf8, out, maxDepth);
+    }
+    simdjson::dom::parser parser;
     return readWith(parser, utf8, out, maxDepth);
 }
 

@@ -185,7 +185,7 @@ std::optional<QVariantMap> noteCard(const Json &item, const DateTime &now)
     QVariantMap card = frame("note", QStringLiteral("#3E5766"), note.isPinned ? glyph::pin : glyph::note,
                              title.isEmpty() ? QStringLiteral("Untitled") : title);
     card[QStringLiteral("subtitle")] =
-        note.content.value_or(QString()).trimmed().section(QLatin1Char('\n'), 0, 3);
+        note.content.value_or(QString()).toString().trimmed().section(QLatin1Char('\n'), 0, 3);
     QVariantList chips{chip(glyph::clock, relativeUpdateLabel(note.updatedAt, now))};
     if (note.isPinned)
         chips << chip(glyph::pin, QStringLiteral("Pinned"), QStringLiteral("info"));

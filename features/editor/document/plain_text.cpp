@@ -218,7 +218,7 @@ Json updateNoteRequestJson(const UpdateNoteRequest &request)
 namespace {
 
 // The preview of a stored body; none when it holds no text or cannot be read.
-std::optional<QString> storedBodyPreview(const QString &contentDelta)
+std::optional<QString> storedBodyPreview(std::string_view contentDelta)
 {
     try {
         const Json decoded = parseJson(contentDelta);
@@ -234,18 +234,17 @@ std::optional<QString> storedBodyPreview(const QString &contentDelta)
 }
 
 // The stored bodies previewed lately on this thread, by the address of their text. A note's body is
-// one shared string however many copies of the note there are; while the memo holds a copy of it,
-// the text at that address can neither change nor go (a write to any copy makes a new one), so the
-// address names the very text. Lists show the same notes again and again, and reading a body is what
-// a row costs most.
+// one shared text however many copies of the note there are, and it never changes (an edit makes a
+// new one); while the memo holds it, the text at that address can not go, so the address names the
+// very text. Lists show the same notes again and again, and reading a body is what a row costs most.
 struct PreviewMemo {
     struct Entry {
-        QString body;
+        SharedText body;
         std::optional<QString> preview;
     };
-    QHash<const QChar *, Entry> byText;
+    QHash<const char *, Entry> byText;
     // The text taken in since the last sweep: what the memo may be keeping alive on its own.
-    qsizetype heldChars = 0;
+    qsizetype heldBytes = 0;
     std::uint64_t bodiesRead = 0;
 
     // Past its budget the memo lets go of the bodies only it still holds (notes changed or gone). A
@@ -253,12 +252,12 @@ struct PreviewMemo {
     // budget keeps its previews instead of reading every body again on each pass.
     void sweep()
     {
-        heldChars = 0;
-        byText.removeIf([](const auto &entry) { return entry.value().body.isDetached(); });
+        heldBytes = 0;
+        byText.removeIf([](const auto &entry) { return !entry.value().body.isShared(); });
     }
 };
 constexpr qsizetype kPreviewMemoEntries = 50'000;
-constexpr qsizetype kPreviewMemoChars = 32 * 1024 * 1024;
+constexpr qsizetype kPreviewMemoBytes = 32 * 1024 * 1024;
 
 PreviewMemo &previewMemo()
 {
@@ -266,24 +265,22 @@ PreviewMemo &previewMemo()
     return memo;
 }
 
-std::optional<QString> rememberedBodyPreview(const QString &contentDelta)
+std::optional<QString> rememberedBodyPreview(const SharedText &contentDelta)
 {
-    // A string over text it does not own (a literal) may not keep it: read it each time.
-    if (!contentDelta.data_ptr().isMutable())
-        return storedBodyPreview(contentDelta);
     PreviewMemo &memo = previewMemo();
-    const auto known = memo.byText.constFind(contentDelta.constData());
-    if (known != memo.byText.cend() && known->body.size() == contentDelta.size())
+    const auto known = memo.byText.constFind(contentDelta.address());
+    if (known != memo.byText.cend())
         return known->preview;
-    if (memo.byText.size() >= kPreviewMemoEntries || memo.heldChars + contentDelta.size() > kPreviewMemoChars)
+    const auto size = qsizetype(contentDelta.utf8().size());
+    if (memo.byText.size() >= kPreviewMemoEntries || memo.heldBytes + size > kPreviewMemoBytes)
         memo.sweep();
     // Every entry still shared: the count alone is over, and the memo starts again.
     if (memo.byText.size() >= kPreviewMemoEntries)
         memo.byText.clear();
     ++memo.bodiesRead;
-    std::optional<QString> preview = storedBodyPreview(contentDelta);
-    memo.byText.insert(contentDelta.constData(), {contentDelta, preview});
-    memo.heldChars += contentDelta.size();
+    std::optional<QString> preview = storedBodyPreview(contentDelta.utf8());
+    memo.byText.insert(contentDelta.address(), {contentDelta, preview});
+    memo.heldBytes += size;
     return preview;
 }
 

@@ -39,7 +39,7 @@ QString resultNoun(const FilterCriteria &criteria)
 
 QString notePreview(const Note &note)
 {
-    const QString text = note.content.value_or(QString()).trimmed();
+    const QString text = note.content.value_or(QString()).toString().trimmed();
     return text.section(QLatin1Char('\n'), 0, 0);
 }
 

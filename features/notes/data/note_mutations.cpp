@@ -504,7 +504,8 @@ QCoro::Task<std::optional<Note>> NoteMutations::saveJournalDraft(Note draft, Upd
 
     Note day = draft;
     day.title = title;
-    day.contentDelta = request.contentDelta ? request.contentDelta : draft.contentDelta;
+    if (request.contentDelta)
+        day.contentDelta = *request.contentDelta;
     if (day.contentDelta) {
         if (std::optional<QString> plain = plainTextPreviewOf(*day.contentDelta))
             day.content = plain;

@@ -19,6 +19,7 @@
 #include "ui/toast/toast.h"
 #include "ui/toast/toast_controller.h"
 
+#include <QByteArrayMatcher>
 #include <QCoro/QCoroFuture>
 #include <QDate>
 #include <QStringMatcher>
@@ -298,7 +299,7 @@ std::shared_ptr<const NoteListKeys> keysOfNotes(const DecodedList<Note> &notes,
         if (const NoteListKey *known = last ? last->find(*note) : nullptr)
             key.foldedContent = known->foldedContent;
         else if (note->content)
-            key.foldedContent = note->content->toCaseFolded();
+            key.foldedContent = note->content->toString().toCaseFolded().toUtf8();
         const auto title = titles.constFind(note->id);
         key.searchedTitle = title != titles.cend() && title->title == note->title
                                 ? title->searched
@@ -365,7 +366,7 @@ DecodedList<Note> notesMatchingSearch(const DecodedList<Note> &notes, const QStr
     // One matcher for every note: its tables are made once per search, not once per text.
     const QStringMatcher inText(query, Qt::CaseInsensitive);
     const QStringMatcher inTitle(query, Qt::CaseSensitive);
-    const QStringMatcher inFoldedText(query.toCaseFolded(), Qt::CaseSensitive);
+    const QByteArrayMatcher inFoldedText(query.toCaseFolded().toUtf8());
     const auto keyHolds = [&](const NoteListKey &key) {
         return (key.foldedContent && inFoldedText.indexIn(*key.foldedContent) >= 0) ||
                inTitle.indexIn(key.searchedTitle) >= 0;

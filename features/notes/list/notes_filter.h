@@ -178,7 +178,8 @@ extern const NotifierProvider<NoteSearchTitlesNotifier> noteSearchTitlesProvider
 // note: its searched title, its text with case folded away, and its place in name order.
 struct NoteListKey {
     QString searchedTitle;
-    std::optional<QString> foldedContent;
+    // In UTF-8, half the size of the text's own form: a substring of it is a substring here too.
+    std::optional<QByteArray> foldedContent;
     qint64 nameRank = 0;
 };
 // The keys of the active notes, found by the note object itself (a note that changes is a new

@@ -37,7 +37,7 @@ QString streakLine(int streak)
 
 bool todayNoteHasText(const std::optional<Note> &note)
 {
-    return note && note->content && !note->content->trimmed().isEmpty();
+    return note && note->content && !note->content->toString().trimmed().isEmpty();
 }
 
 QString todayNoteSubtitle(const std::optional<Note> &note, int streak)

@@ -102,7 +102,7 @@ template <class T, class Key> CountsById countBy(const DecodedList<T> &items, Ke
 bool hasNonBlankNote(const JournalDay &day)
 {
     return std::ranges::any_of(day.notes, [](const auto &note) {
-        return note && note->content && !note->content->trimmed().isEmpty();
+        return note && note->content && !note->content->toString().trimmed().isEmpty();
     });
 }
 

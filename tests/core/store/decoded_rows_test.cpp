@@ -102,6 +102,30 @@ TEST(DecodeTypedRows, RemembersRecordsOnlyWhileTheirRowIsTheCachedOne)
     EXPECT_EQ(table.find(std::make_shared<const Json>(Json::object())), nullptr);
 }
 
+// A record whose text stays in its row keeps the row; the table must not keep such records, or a
+// replaced row (every save of a note puts a new one) would stay in memory for the whole session.
+struct Body {
+    SharedText text;
+    static constexpr bool sharesRowText = true;
+};
+
+TEST(DecodeTypedRows, RecordsThatShareTheirRowsTextLetReplacedRowsGo)
+{
+    DecodedRowTable<Body> table;
+    const auto decoder = [](const Json &row) { return std::optional(Body{SharedText::fromJsonString(row["body"])}); };
+    std::vector<CachedRow> rows{std::make_shared<const Json>(Json{{"body", std::string(4096, 'a')}})};
+    const std::weak_ptr<const Json> first = rows[0];
+
+    auto shown = runToEnd(decodeTypedRows<Body>(rows, decoder, &table));
+    EXPECT_EQ(shown[0]->text.address(), (*rows[0])["body"].get_ref<const std::string &>().data());
+    EXPECT_EQ(runToEnd(decodeTypedRows<Body>(rows, decoder, &table))[0], shown[0]); // remembered while shown
+
+    rows[0] = std::make_shared<const Json>(Json{{"body", "edited"}});
+    shown = runToEnd(decodeTypedRows<Body>(rows, decoder, &table));
+    EXPECT_EQ(shown[0]->text.toString(), QStringLiteral("edited"));
+    EXPECT_TRUE(first.expired());
+}
+
 // Lists opening together over one large kind: a decode of rows that another is reading waits for
 // its records instead of reading the rows again, so every list holds the same records.
 TEST(DecodeTypedRows, DecodesStartedTogetherShareTheirRecords)

@@ -345,7 +345,7 @@ TEST_F(FilterFixture, ALongListsKeysComeFromAWorkerInOneGoAndChangeNothingShown)
     EXPECT_EQ(keys->byNote.size(), 600);
     ASSERT_NE(keys->find(*notes[0]), nullptr);
     EXPECT_EQ(keys->find(*notes[0])->nameRank, 0);
-    EXPECT_EQ(keys->find(*notes[3])->foldedContent, QStringLiteral("notes d'été 3"));
+    EXPECT_EQ(keys->find(*notes[3])->foldedContent, QStringLiteral("notes d'été 3").toUtf8());
     EXPECT_EQ(shown(), matchedBefore);
     EXPECT_EQ(nameOrder(), orderBefore);
 

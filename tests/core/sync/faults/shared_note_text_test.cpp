@@ -151,7 +151,7 @@ protected:
         std::string offered[2];
         for (int w : {0, 1}) {
             for (const auto &[id, copy] : notes(w).conflictCopies())
-                offered[w] += copy.title.toStdString() + ": " + copy.contentDelta.value_or(QString()).toStdString() + '\n';
+                offered[w] += copy.title.toStdString() + ": " + std::string(copy.contentDelta.value_or(QString()).utf8()) + '\n';
             // A replayed save refused as a conflict waits among the window's conflicts for the user.
             for (const ConflictEntry &conflict : runToEnd(windows[w]->queue()->conflicts()))
                 offered[w] += conflict.local.dump() + '\n';

@@ -1,0 +1,61 @@
+#include "platform/json/shared_text.h"
+
+namespace quellory {
+
+namespace {
+
+thread_local const std::shared_ptr<const Json> *t_sourceRow = nullptr;
+
+// Whether `value` is the value of one of `row`'s members (not something deeper, nor a copy).
+bool isMemberOf(const Json &row, const Json &value)
+{
+    if (!row.is_object())
+        return false;
+    for (const auto &member : row.get_ref<const Json::object_t &>()) {
+        if (&member.second == &value)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+SharedText::SharedText(const QString &text) : SharedText(QStringView(text)) {}
+
+SharedText::SharedText(QStringView text)
+    : m_utf8(text.isEmpty() ? nullptr : std::make_shared<const std::string>(text.toUtf8().toStdString()))
+{
+}
+
+SharedText SharedText::fromJsonString(const Json &value)
+{
+    const std::string &text = value.get_ref<const std::string &>();
+    if (text.empty())
+        return SharedText();
+    if (t_sourceRow && isMemberOf(**t_sourceRow, value))
+        return SharedText(std::shared_ptr<const std::string>(*t_sourceRow, &text));
+    return SharedText(std::make_shared<const std::string>(text));
+}
+
+QString SharedText::toString() const
+{
+    const std::string_view text = utf8();
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+Json toJson(const SharedText &text)
+{
+    return Json(std::string(text.utf8()));
+}
+
+SharedTextSource::SharedTextSource(std::shared_ptr<const Json> row) : m_row(std::move(row)), m_previous(t_sourceRow)
+{
+    t_sourceRow = &m_row;
+}
+
+SharedTextSource::~SharedTextSource()
+{
+    t_sourceRow = m_previous;
+}
+
+} // namespace quellory
