@@ -234,8 +234,9 @@ public:
     Q_INVOKABLE bool leaveFocusMode();
     // The not-found view's "Restore from trash".
     Q_INVOKABLE void restoreFromTrash();
-    // {padding, side, sideRight, outlineShown} of notePageColumn for the page's and the window's widths, the
-    // page width and focus mode (given, so that a binding follows them).
+    // {padding, outlineShown} of notePageColumn for the page's and the window's widths, the page
+    // width and focus mode (given, so that a binding follows them). The editor pane places its box
+    // by the same rule (its composition's sidePadding).
     Q_INVOKABLE QVariantMap columnLayout(double pageWidth, double windowWidth, bool wide,
                                          bool inFocusMode) const;
     // The outline entry of the heading at or above the editor row `anchorRow`.
