@@ -8,6 +8,7 @@
 #include "features/editor/public/document_loading.h"
 #include "features/editor/public/plain_text.h"
 #include "features/notes/public/note_repository.h"
+#include "features/notes/editor/block_drop.h"
 #include "features/notes/editor/editor_autoformat.h"
 #include "features/notes/public/editor_autosaver.h"
 #include "features/notes/editor/editor_slash_menu.h"
@@ -164,6 +165,7 @@ void ScratchPadModel::openEditor(const std::optional<QString> &stored,
 {
     auto controller = std::make_unique<UnifiedEditorController>(stored, plainText, m_scheduler);
     auto *view = new BlockEditorView(controller->editorState(), this);
+    view->setBlockDropRule(blockDropRule(controller->editorState()));
     if (!m_clipboard)
         m_clipboard = windowEditorClipboard(m_providers);
     auto *slashMenu = new EditorSlashMenu(*view, this);
@@ -263,6 +265,15 @@ void ScratchPadModel::focusEnd()
     state.apply(transaction);
     const auto &now = state.document().root().children();
     m_view->moveCaretTo(BlockEditorView::keyOf(*now.back()), 0);
+}
+
+void ScratchPadModel::openBlockMenu(const QString &key, const QRectF &anchor)
+{
+    openBlockMenuOf(m_view, key, anchor, m_seams.showBlockMenu, false, [view = m_view, key](QString choice) {
+        // The block is read again: it may have changed or gone while the menu was open.
+        if (const editor::Node *block = view ? view->nodeForKey(key) : nullptr)
+            runBlockMenuAction(view->state(), *block, choice);
+    });
 }
 
 EditorAutosaverSteps ScratchPadModel::autosaverSteps()

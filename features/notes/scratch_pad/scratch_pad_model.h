@@ -14,6 +14,7 @@
 #include <QCoro/QCoroTask>
 #include <QObject>
 #include <QPointer>
+#include <QRectF>
 #include <QString>
 
 #include <functional>
@@ -51,6 +52,8 @@ struct ScratchPadSeams {
     std::function<bool(const QString &kind, const QString &id)> openItem;
     // The window's menus, for the right-click menu of the pad's text. Empty: no such menu.
     EditorChromeSeams::ShowMenu showMenu;
+    // The block action menu of a block's handle. Empty: a click on a handle opens nothing.
+    ShowBlockMenu showBlockMenu;
 };
 
 class ScratchPadModel : public QObject {
@@ -121,6 +124,9 @@ public:
 
     // Puts the caret at the end of the pad: after a last block with text, in a new empty paragraph.
     Q_INVOKABLE void focusEnd();
+    // The handle of the row `key` was clicked: its block action menu at `anchor` (window
+    // coordinates), the choice applied to the block as it is then.
+    Q_INVOKABLE void openBlockMenu(const QString &key, const QRectF &anchor);
     // Saves what is pending, then closes the pad.
     Q_INVOKABLE void close();
     Q_INVOKABLE void popOut();
