@@ -75,13 +75,15 @@ TEST(BlockGutterWindowTest, ANotesTextLinesUpWithItsTitleAndItsHandlesSitInTheGu
         QQuickItem *paragraph = window.blockWithText(QStringLiteral("Pack bags"));
         QQuickItem *heading = window.blockWithText(QStringLiteral("Plan"));
         ASSERT_TRUE(body && title && paragraph && heading);
-        QQuickItem *pane = body->parentItem();
-        const qreal side = textSide(pane->width(), pane->property("padding").toReal());
-        const qreal text = leftOf(pane) + side;
+        // The page left of the connections beside it (none in a narrow window).
+        QQuickItem *page = window.shownItem(QStringLiteral("notePage"))->childItems().front();
+        const qreal area = page->property("editorAreaWidth").toReal();
+        const qreal side = textSide(area, page->property("column").toMap().value(QStringLiteral("padding")).toReal());
+        const qreal text = leftOf(page) + side;
         EXPECT_NEAR(leftOf(paragraph), text, 0.5);
         EXPECT_NEAR(leftOf(heading), text, 0.5);
         EXPECT_NEAR(leftOf(title), text, 0.5) << "the title is in line with the text";
-        EXPECT_NEAR(rightOf(body), rightOf(pane) - (side - 56), 0.5) << "the box's right edge";
+        EXPECT_NEAR(rightOf(body), leftOf(page) + area - (side - 56), 0.5) << "the box's right edge";
 
         QQuickItem *handle = hoveredHandle(window, paragraph);
         ASSERT_TRUE(handle);
