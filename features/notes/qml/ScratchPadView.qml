@@ -166,7 +166,7 @@ Item {
 
                 // The text in the page width's column, centred where there is room, the block
                 // handles' two slots left of it.
-                readonly property var sides: body.composition.sidePadding(scroller.width, 20, 12, 24, false,
+                readonly property var sides: body.composition.sidePadding(scroller.width, 20, 12, 24, root.pad.pageWide,
                                                                           body.editor !== null && body.editor.readOnly)
 
                 objectName: "scratchPadBody"

@@ -12,6 +12,7 @@
 #include "features/notes/editor/editor_autoformat.h"
 #include "features/notes/public/editor_autosaver.h"
 #include "features/notes/editor/editor_slash_menu.h"
+#include "features/notes/page/note_page_menu.h"
 #include "features/notes/editor/editor_toolbar.h"
 #include "features/notes/public/embedded_task_card.h"
 #include "features/notes/public/mention_sources.h"
@@ -231,6 +232,11 @@ BlockEditorView *ScratchPadModel::editorView() const
 EditorSlashMenu *ScratchPadModel::slashMenu() const
 {
     return m_slashMenu.data();
+}
+
+bool ScratchPadModel::pageWide() const
+{
+    return m_controller && notePageWidthOf(m_controller->editorState().document()) == NotePageWidth::wide;
 }
 
 bool ScratchPadModel::bodyEmpty() const

@@ -76,6 +76,8 @@ class ScratchPadModel : public QObject {
     Q_PROPERTY(QObject *imageLoader READ imageLoader CONSTANT)
     // The document holds no text (the placeholder shows).
     Q_PROPERTY(bool bodyEmpty READ bodyEmpty NOTIFY bodyChanged)
+    // The pad's page asks for the wide column.
+    Q_PROPERTY(bool pageWide READ pageWide NOTIFY bodyChanged)
     // "saving", "saved", "unsaved" (an edit waits for its save) or "failed".
     Q_PROPERTY(QString saveState READ saveState NOTIFY stateChanged)
     // The status line's save status: saving, saved some time ago, or "Not saved" with "Show why".
@@ -111,6 +113,7 @@ public:
     EmbeddedTaskCards *taskCards() const { return m_taskCards; }
     QObject *imageLoader() const;
     bool bodyEmpty() const;
+    bool pageWide() const;
     QString saveState() const;
     SaveStatus *saveStatus() const { return m_saveStatus; }
     bool canPopOut() const { return bool(m_seams.popOut); }
