@@ -32,10 +32,11 @@ struct EditorSidePadding {
     bool operator==(const EditorSidePadding &) const = default;
 };
 
-// A full editor in `width`: its text starts at `side`, half of what the column leaves, but never
-// nearer the edge than the host's left padding and the gutter; the box's right edge is the gutter
-// nearer the edge than that. A read-only one has no gutter, its box starts at `side`. A compact
-// editor takes `padding` as it is, its header the left padding.
+// A full editor in `width`: its text starts `side` in, half of what the column leaves but at least
+// the host's left padding and the gutter; the box ends `side` less the gutter from the right edge
+// (the host's left padding where the window is too narrow to centre). A read-only one has no
+// gutter: its box starts at `side`. A compact editor takes `padding` as it is, its header the left
+// padding. The padding's right side is not read by a full editor.
 EditorSidePadding editorSidePadding(EditorMode variant, qreal width, const QMarginsF &padding, EditorWidth column,
                                     bool editable);
 
