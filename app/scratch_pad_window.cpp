@@ -238,6 +238,7 @@ void ScratchPadWindow::showWindow()
         m_overlays = std::make_unique<OverlayStack>(m_scheduler);
         m_surfaces = std::make_unique<Surfaces>(m_overlays.get(), m_theme.get());
         seams.showMenu = scratchPadMenus(m_surfaces.get(), m_theme.get());
+        seams.showBlockMenu = windowBlockMenu(m_surfaces.get());
         m_pad = std::make_unique<ScratchPadModel>(
             *m_providers, ScratchPadHost::window, std::move(seams),
             m_start.drafts ? m_start.drafts() : EditorDraftStore(entityCacheDraftRows(nullptr)));

@@ -13,7 +13,6 @@
 #include "features/notes/data/note_catch_up.h"
 #include "features/notes/public/note_export.h"
 #include "features/notes/public/note_repository.h"
-#include "features/notes/editor/block_menu.h"
 #include "features/notes/editor/editor_chrome.h"
 #include "features/notes/editor/link_edit.h"
 #include "features/notes/journal/daily_note_panel.h"
@@ -95,21 +94,6 @@ QCoro::Task<> showEditorSheetOn(QPointer<Surfaces> surfaces, Sheet *made, QStrin
         deleteAfterExit(stack, overlayId, sheet.data());
 }
 
-// The note's attachments in a sheet over the window, their model kept until the sheet has gone.
-// The block menu: the entry of the block's own kind is shown checked.
-QCoro::Task<std::optional<QString>> chooseBlockActionOn(QPointer<Surfaces> surfaces, QRectF anchor,
-                                                        std::vector<BlockMenuItem> entries)
-{
-    QList<ChoiceMenuItem> items;
-    std::optional<QString> selected;
-    for (const BlockMenuItem &entry : entries) {
-        items.push_back({entry.key, entry.label, QString(), entry.destructive, std::nullopt, false});
-        if (entry.selected)
-            selected = entry.key;
-    }
-    return showChoiceMenuOn(std::move(surfaces), anchor, std::move(items), selected);
-}
-
 // The desktop has no share sheet: sharing copies the text, for the user to paste where it goes.
 QCoro::Task<ShareOutcome> copyForSharing(QString text, QRectF, QString)
 {
@@ -161,9 +145,7 @@ NotePageModel *makeNoteModel(const WindowServices &window, QObject *owner, const
         if (QClipboard *clipboard = QGuiApplication::clipboard())
             clipboard->setText(text);
     };
-    seams.showBlockMenu = [surfaces](QRectF anchor, std::vector<BlockMenuItem> entries) {
-        return chooseBlockActionOn(surfaces, anchor, std::move(entries));
-    };
+    seams.showBlockMenu = windowBlockMenu(surfaces);
     seams.askLinkAddress = std::move(editorSeams.askLinkAddress);
     seams.showCardSheet = [surfaces](CardIconColorSheet *sheet) {
         return showEditorSheetOn(surfaces, sheet, QStringLiteral("CardIconColorSheet"));
@@ -287,6 +269,7 @@ QObject *makeScratchPageModel(const PageRequest &request)
     seams.chooseDestination = noteDestinationChooser(request.window);
     seams.openItem = request.window.navigator.itemOpener();
     seams.showMenu = scratchPadMenus(request.window.surfaces, request.window.theme);
+    seams.showBlockMenu = windowBlockMenu(request.window.surfaces);
     return makeWindowScratchPad(*request.window.providers, ScratchPadHost::page, std::move(seams),
                                 request.owner);
 }

@@ -10,6 +10,7 @@
 // description). Both kinds draw the formatting bar over selected text, the find bar, take dropped
 // pictures and show while a picture of the document uploads, as far as the host gives the actions.
 
+#include "features/editor/public/editor_page_layout.h"
 #include "features/editor/public/mention_menu.h"
 #include "features/editor/public/typing_passes.h"
 #include "platform/editor/view/block_editor_view.h"
@@ -161,7 +162,7 @@ class UnifiedEditorModel : public QObject {
     Q_PROPERTY(bool opensLinks READ opensLinks CONSTANT)
 
 public:
-    enum class Variant { full, compact };
+    using Variant = EditorMode;
 
     UnifiedEditorModel(BlockEditorView &view, Scheduler &scheduler, Variant variant, QString kind,
                        UnifiedEditorParts parts, QObject *parent = nullptr);
@@ -180,6 +181,11 @@ public:
     qreal letterSpacing() const { return textMetrics(m_variant).letterSpacing; }
     QVariantMap blockPadding() const;
     static QVariantMap blockPlaceholders();
+    // The editor's box in a host `width` wide with `left` padding at the left and `top` and `bottom`
+    // above and below the blocks (see editorSidePadding): "left", "top", "right", "bottom",
+    // "header" and "gutter". Read-only and the column are given, so that a binding follows them.
+    Q_INVOKABLE QVariantMap sidePadding(qreal width, qreal left, qreal top, qreal bottom, bool wide,
+                                        bool readOnly) const;
     // The colours of a code block's text by role, for the palette.
     Q_INVOKABLE QVariantMap codeColors(bool dark) const;
     bool dark() const { return m_dark; }

@@ -117,6 +117,16 @@ QVariantMap UnifiedEditorModel::blockPadding() const
     return padding;
 }
 
+QVariantMap UnifiedEditorModel::sidePadding(qreal width, qreal left, qreal top, qreal bottom, bool wide,
+                                            bool readOnly) const
+{
+    const EditorSidePadding sides = editorSidePadding(m_variant, width, QMarginsF(left, top, left, bottom),
+                                                      wide ? EditorWidth::wide : EditorWidth::comfortable, !readOnly);
+    return {{QStringLiteral("left"), sides.left},     {QStringLiteral("top"), sides.top},
+            {QStringLiteral("right"), sides.right},   {QStringLiteral("bottom"), sides.bottom},
+            {QStringLiteral("header"), sides.header}, {QStringLiteral("gutter"), sides.gutter}};
+}
+
 QVariantMap UnifiedEditorModel::blockPlaceholders()
 {
     return {{QStringLiteral("toggle_list"), QStringLiteral("Toggle")}};

@@ -52,4 +52,11 @@ std::optional<editor::NodePath> blockDropPath(const editor::EditorState &state, 
     return std::nullopt;
 }
 
+BlockDropRule blockDropRule(const editor::EditorState &state)
+{
+    return [state = &state](const editor::Node &dragged, const editor::Node &target, bool after) {
+        return blockDropPath(*state, dragged, target, after);
+    };
+}
+
 } // namespace quellory

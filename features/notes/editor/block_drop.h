@@ -7,6 +7,7 @@
 #include "core/model/drop_destination.h"
 #include "features/tasks/public/drag_drop.h"
 #include "platform/editor/editor_state.h"
+#include "platform/editor/view/block_editor_view.h"
 
 #include <optional>
 
@@ -25,5 +26,8 @@ DragPayload blockDragPayload(const editor::EditorState &state, const editor::Nod
 // of a block inside it. A block without a parent takes no drops.
 std::optional<editor::NodePath> blockDropPath(const editor::EditorState &state, const editor::Node &dragged,
                                               const editor::Node &target, bool after);
+
+// The view's blocks move by their handles, each drop landing where blockDropPath puts it.
+BlockDropRule blockDropRule(const editor::EditorState &state);
 
 } // namespace quellory

@@ -146,6 +146,35 @@ EditorChromeSeams windowEditorChromeSeams(QPointer<Surfaces> surfaces, QPointer<
     return seams;
 }
 
+ShowBlockMenu windowBlockMenu(QPointer<Surfaces> surfaces)
+{
+    return [surfaces](QRectF anchor, std::vector<BlockMenuItem> entries) {
+        QList<ChoiceMenuItem> items;
+        std::optional<QString> selected;
+        for (const BlockMenuItem &entry : entries) {
+            items.push_back({entry.key, entry.label, QString(), entry.destructive, std::nullopt, false});
+            if (entry.selected)
+                selected = entry.key;
+        }
+        return showChoiceMenuOn(surfaces, anchor, std::move(items), selected);
+    };
+}
+
+void openBlockMenuOf(QPointer<BlockEditorView> view, const QString &key, const QRectF &anchor,
+                     const ShowBlockMenu &show, bool canMakeTasks, std::function<void(QString choice)> run)
+{
+    const editor::Node *block = view ? view->nodeForKey(key) : nullptr;
+    if (!block || !show || view->readOnly())
+        return;
+    detach(
+        [](QCoro::Task<std::optional<QString>> choosing, std::function<void(QString)> run) -> QCoro::Task<> {
+            const std::optional<QString> chosen = co_await std::move(choosing);
+            if (chosen)
+                run(*chosen);
+        }(show(anchor, blockMenuItems(*block, canMakeTasks)), std::move(run)),
+        QStringLiteral("Editor.blockMenu"));
+}
+
 bool windowPicksImages(ProviderContainer &container)
 {
     return container.isOverridden(pickAttachmentFileProvider);

@@ -6,6 +6,7 @@
 
 #include "features/editor/public/clipboard_image.h"
 #include "features/editor/public/unified_editor_model.h"
+#include "features/notes/editor/block_menu.h"
 #include "platform/providers/providers.h"
 
 #include <QCoro/QCoroTask>
@@ -53,6 +54,17 @@ struct EditorChromeSeams {
 // and its link dialog; none of either once the window has gone.
 EditorChromeSeams windowEditorChromeSeams(QPointer<Surfaces> surfaces, QPointer<Theme> theme,
                                           double menuWidth);
+
+// The block action menu at the block handle's rectangle (window coordinates): the chosen key, none
+// when dismissed.
+using ShowBlockMenu =
+    std::function<QCoro::Task<std::optional<QString>>(QRectF anchor, std::vector<BlockMenuItem> items)>;
+// The block menu as the window's menu over `surfaces`, the entry of the block's own kind checked.
+ShowBlockMenu windowBlockMenu(QPointer<Surfaces> surfaces);
+// A click on the handle of the row `key`: its block's menu (blockMenuItems) through `show`, then
+// `run` with the chosen key. Nothing for a read-only view, a row without a block or without `show`.
+void openBlockMenuOf(QPointer<BlockEditorView> view, const QString &key, const QRectF &anchor,
+                     const ShowBlockMenu &show, bool canMakeTasks, std::function<void(QString choice)> run);
 
 // The window can pick a picture to add (the slash menu's "Image", the bar's "Insert image").
 bool windowPicksImages(ProviderContainer &container);

@@ -89,8 +89,6 @@ QVariantMap NotePageModel::columnLayout(double pageWidth, double windowWidth, bo
     const NotePageColumn column = notePageColumn(
         pageWidth, windowWidth, wide ? NotePageWidth::wide : NotePageWidth::comfortable, inFocusMode);
     return {{QStringLiteral("padding"), column.padding},
-            {QStringLiteral("side"), column.side},
-            {QStringLiteral("sideRight"), column.sideRight},
             {QStringLiteral("outlineShown"), column.outlineShown && m_controller != nullptr}};
 }
 

@@ -106,15 +106,12 @@ QList<ChoiceMenuItem> notePageMenuItems(const NotePageMenuInputs &in)
 
 NotePageColumn notePageColumn(double pageWidth, double windowWidth, NotePageWidth width, bool focusMode)
 {
-    constexpr double handleGutter = 56;
     constexpr double outlineWidth = 200;
     NotePageColumn column;
     column.padding = windowWidth < kNoteTopBarWideFrom ? 16 : 24;
-    const double content = width == NotePageWidth::wide ? 740 : 530;
-    const double centred = (pageWidth - content) / 2;
-    column.side = std::max(centred, column.padding + handleGutter);
-    column.sideRight = std::max(centred, column.padding);
-    column.outlineShown = !focusMode && column.side - handleGutter >= outlineWidth;
+    column.sides = editorSidePadding(EditorMode::full, pageWidth, QMarginsF(column.padding, 0, column.padding, 0),
+                                     width, true);
+    column.outlineShown = !focusMode && column.sides.right >= outlineWidth;
     return column;
 }
 

@@ -4,6 +4,7 @@
 // how the page lays its editor column and outline out for a width.
 
 #include "core/model/tasks_notes.h"
+#include "features/editor/public/editor_page_layout.h"
 #include "ui/surfaces/surfaces.h"
 
 #include <QList>
@@ -25,7 +26,7 @@ inline constexpr double kNoteTopBarWideFrom = 600;
 // Windows up to this width have no choice of page width.
 inline constexpr double kNotePageWidthChoiceAbove = 530;
 
-enum class NotePageWidth { comfortable, wide };
+using NotePageWidth = EditorWidth;
 
 // The width the document's page node asks for: "wide" under "pageWidth" is wide, anything else
 // (or nothing) comfortable.
@@ -55,12 +56,9 @@ QList<ChoiceMenuItem> notePageMenuItems(const NotePageMenuInputs &inputs);
 struct NotePageColumn {
     // The editor's own padding beside the text.
     double padding = 24;
-    // Room left of the column: at least the padding and the block handles' gutter.
-    double side = 80;
-    // Room right of it, where no handles are: at least the padding. Both are the same once the
-    // column is centred.
-    double sideRight = 24;
-    // Whether the outline fits in the room right of the column.
+    // The editor's box in the page (editorSidePadding of an editable full editor).
+    EditorSidePadding sides;
+    // Whether the outline fits in the room right of the editor's box.
     bool outlineShown = false;
 };
 NotePageColumn notePageColumn(double pageWidth, double windowWidth, NotePageWidth width, bool focusMode);

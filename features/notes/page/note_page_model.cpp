@@ -340,10 +340,7 @@ void NotePageModel::open(const Note &opened)
         m_controller->editorState(), m_container.read(headingCollapseStoreProvider),
         noteCollapseDocumentKey(note.id), m_scheduler);
     m_view->setHeadingCollapse(m_headingCollapse.get());
-    m_view->setBlockDropRule([state = &m_controller->editorState()](const editor::Node &dragged,
-                                                                    const editor::Node &target, bool after) {
-        return blockDropPath(*state, dragged, target, after);
-    });
+    m_view->setBlockDropRule(blockDropRule(m_controller->editorState()));
     if (!m_clipboard)
         m_clipboard = windowEditorClipboard(m_container);
     const EditorOwner owner{QStringLiteral("note"), note.id};
@@ -498,17 +495,10 @@ void NotePageModel::makeTasks(editor::EditorState &state, std::vector<quint64> t
 
 void NotePageModel::openBlockMenu(const QString &key, const QRectF &anchor)
 {
-    const editor::Node *block = m_view ? m_view->nodeForKey(key) : nullptr;
-    if (!block || !m_seams.showBlockMenu || m_view->readOnly())
-        return;
-    detach(
-        [](NotePageModel *page, std::shared_ptr<bool> alive, QCoro::Task<std::optional<QString>> choosing,
-           QString key) -> QCoro::Task<> {
-            const std::optional<QString> chosen = co_await std::move(choosing);
-            if (chosen && *alive)
-                page->runBlockMenuChoice(key, *chosen);
-        }(this, m_alive, m_seams.showBlockMenu(anchor, blockMenuItems(*block, true)), key),
-        QStringLiteral("NotePage.blockMenu"));
+    openBlockMenuOf(m_view, key, anchor, m_seams.showBlockMenu, true, [this, alive = m_alive, key](QString choice) {
+        if (*alive)
+            runBlockMenuChoice(key, choice);
+    });
 }
 
 void NotePageModel::openCardSheet(const QString &key)

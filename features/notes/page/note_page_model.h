@@ -6,7 +6,7 @@
 #include "core/model/tasks_notes.h"
 #include "core/types/enums.h"
 #include "features/editor/public/typing_passes.h"
-#include "features/notes/editor/block_menu.h"
+#include "features/notes/editor/editor_chrome.h"
 #include "features/notes/page/note_edit_session.h"
 #include "features/notes/page/note_header_line.h"
 #include "features/notes/page/note_page_menu.h"
@@ -73,8 +73,7 @@ struct NotePageSeams {
     // entries: the chosen identifier, none when dismissed.
     std::function<QCoro::Task<std::optional<QString>>(QRectF anchor, QList<ChoiceMenuItem> entries)> showMenu;
     // The block action menu at the block handle's rectangle: the chosen key, none when dismissed.
-    std::function<QCoro::Task<std::optional<QString>>(QRectF anchor, std::vector<BlockMenuItem> items)>
-        showBlockMenu;
+    ShowBlockMenu showBlockMenu;
     // The link dialog with the current address: the address, "" to remove the link, none when dismissed.
     std::function<QCoro::Task<std::optional<QString>>(std::optional<QString> current)> askLinkAddress;
     // An item card's icon and colour sheet, which the seam then owns; completes once it has closed.
@@ -234,8 +233,9 @@ public:
     Q_INVOKABLE bool leaveFocusMode();
     // The not-found view's "Restore from trash".
     Q_INVOKABLE void restoreFromTrash();
-    // {padding, side, sideRight, outlineShown} of notePageColumn for the page's and the window's widths, the
-    // page width and focus mode (given, so that a binding follows them).
+    // {padding, outlineShown} of notePageColumn for the page's and the window's widths, the page
+    // width and focus mode (given, so that a binding follows them). The editor pane places its box
+    // by the same rule (its composition's sidePadding).
     Q_INVOKABLE QVariantMap columnLayout(double pageWidth, double windowWidth, bool wide,
                                          bool inFocusMode) const;
     // The outline entry of the heading at or above the editor row `anchorRow`.

@@ -31,6 +31,10 @@ Item {
     property bool titleButtons: false
     // The blocks' scrolling list (for the outline and the page's margins).
     readonly property alias blocks: body
+    // The editor's box in the pane: the text in the page width's column, centred where there is
+    // room, the block handles' two slots left of it while the note is editable.
+    readonly property var sides: pane.page.composition.sidePadding(pane.width, pane.padding, 0, 80, pane.page.pageWide,
+                                                                   body.editor !== null && body.editor.readOnly)
 
     // Up or Backspace at the top of the body goes to the title only where it is shown.
     Binding {
@@ -78,9 +82,9 @@ Item {
     Column {
         id: header
 
-        // In line with the blocks' text (further in where their controls need the room).
-        x: body.x + body.gutter
-        width: pane.width - pane.padding - x
+        // In line with the blocks' text.
+        x: pane.sides.header
+        width: pane.width - pane.sides.right - x
         topPadding: 8
         bottomPadding: 20
         spacing: 8
@@ -288,12 +292,12 @@ Item {
         objectName: "noteFooterSaveStatus"
         visible: !pane.showsHeader
         anchors.right: parent.right
-        anchors.rightMargin: pane.padding
+        anchors.rightMargin: pane.sides.right
         anchors.bottom: parent.bottom
         anchors.bottomMargin: pane.showsHeader || !footerStatus.status.shown ? 0 : 8
         status: pane.page.saveStatus
         theme: pane.theme
-        maximumWidth: pane.width - 2 * pane.padding
+        maximumWidth: pane.width - pane.sides.header - pane.sides.right
     }
 
     UnifiedEditor {
@@ -308,13 +312,9 @@ Item {
         onActiveFocusChanged: if (!body.activeFocus) pane.page.saveNow()
         anchors.top: header.bottom
         anchors.bottom: pane.showsHeader ? parent.bottom : footerStatus.top
-        // The block handles sit in the padding left of the blocks.
-        // A collapsible heading's handle and toggle take two slots: in the room left of the pane
-        // where there is enough, else the text moves right to make it.
-        readonly property bool collapses: body.editor !== null && body.editor.collapsesHeadings
-        x: collapses ? Math.max(pane.padding - gutter, -Math.max(0, pane.x)) : pane.padding - gutter
-        width: pane.width - pane.padding - x
-        gutter: collapses ? 2 * body.controlSlot : Math.min(24, pane.padding)
+        x: pane.sides.left
+        width: pane.width - pane.sides.left - pane.sides.right
+        gutter: pane.sides.gutter
         showsHandles: true
         handleColor: pane.theme.inkSecondary
         dropColor: pane.theme.accent
@@ -322,7 +322,7 @@ Item {
         onEditLinkRequested: (key, start, length, address) => pane.page.editLink(key, start, length, address)
         onBlockHandleClicked: (key, anchor) => pane.page.openBlockMenu(key, anchor)
         blockFrames: cardFrames.byType
-        bottomMargin: 80
+        bottomMargin: pane.sides.bottom
 
         TaskCardBlockFrames {
             id: cardFrames

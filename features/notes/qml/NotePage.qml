@@ -272,9 +272,8 @@ Item {
         model: root.page.editor !== null ? 1 : 0
 
         delegate: NoteEditorPane {
-            x: root.column.side - root.column.padding
             y: root.barHeight + (root.findBar !== null && root.findBar.visible ? root.findBar.height + 8 : 0)
-            width: Math.max(0, root.editorAreaWidth - x - (root.column.sideRight - root.column.padding))
+            width: root.editorAreaWidth
             height: root.height - y
             page: root.page
             theme: root.theme

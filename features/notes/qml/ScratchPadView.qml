@@ -164,15 +164,24 @@ Item {
 
                 required property var modelData
 
+                // The text in the page width's column, centred where there is room, the block
+                // handles' two slots left of it.
+                readonly property var sides: body.composition.sidePadding(scroller.width, 20, 12, 24, root.pad.pageWide,
+                                                                          body.editor !== null && body.editor.readOnly)
+
                 objectName: "scratchPadBody"
                 composition: body.modelData as UnifiedEditorModel
                 theme: root.theme
-                x: 16 - gutter
-                y: 12
-                width: scroller.width - x - 16
+                x: body.sides.left
+                y: body.sides.top
+                width: scroller.width - body.sides.left - body.sides.right
                 height: scroller.height - y
-                gutter: 16
-                bottomMargin: 24
+                gutter: body.sides.gutter
+                bottomMargin: body.sides.bottom
+                showsHandles: true
+                handleColor: root.theme.inkSecondary
+                dropColor: root.theme.accent
+                onBlockHandleClicked: (key, anchor) => root.pad.openBlockMenu(key, anchor)
                 blockFrames: frames.byType
                 Keys.onEscapePressed: root.pad.close()
 

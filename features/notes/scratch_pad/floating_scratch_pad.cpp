@@ -112,6 +112,7 @@ QObject *makeFloatingScratchPadModel(const PanelRequest &request)
     seams.popOut = request.window.popOutScratchPad;
     seams.openItem = request.window.navigator.itemOpener();
     seams.showMenu = scratchPadMenus(request.window.surfaces, request.window.theme);
+    seams.showBlockMenu = windowBlockMenu(request.window.surfaces);
     return makeWindowScratchPad(*request.window.providers, ScratchPadHost::floating, std::move(seams),
                                 request.owner);
 }

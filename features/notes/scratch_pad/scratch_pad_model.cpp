@@ -8,9 +8,11 @@
 #include "features/editor/public/document_loading.h"
 #include "features/editor/public/plain_text.h"
 #include "features/notes/public/note_repository.h"
+#include "features/notes/editor/block_drop.h"
 #include "features/notes/editor/editor_autoformat.h"
 #include "features/notes/public/editor_autosaver.h"
 #include "features/notes/editor/editor_slash_menu.h"
+#include "features/notes/page/note_page_menu.h"
 #include "features/notes/editor/editor_toolbar.h"
 #include "features/notes/public/embedded_task_card.h"
 #include "features/notes/public/mention_sources.h"
@@ -164,6 +166,7 @@ void ScratchPadModel::openEditor(const std::optional<QString> &stored,
 {
     auto controller = std::make_unique<UnifiedEditorController>(stored, plainText, m_scheduler);
     auto *view = new BlockEditorView(controller->editorState(), this);
+    view->setBlockDropRule(blockDropRule(controller->editorState()));
     if (!m_clipboard)
         m_clipboard = windowEditorClipboard(m_providers);
     auto *slashMenu = new EditorSlashMenu(*view, this);
@@ -231,6 +234,11 @@ EditorSlashMenu *ScratchPadModel::slashMenu() const
     return m_slashMenu.data();
 }
 
+bool ScratchPadModel::pageWide() const
+{
+    return m_controller && notePageWidthOf(m_controller->editorState().document()) == NotePageWidth::wide;
+}
+
 bool ScratchPadModel::bodyEmpty() const
 {
     return !m_controller || isDocumentEmpty(m_controller->editorState().document());
@@ -263,6 +271,15 @@ void ScratchPadModel::focusEnd()
     state.apply(transaction);
     const auto &now = state.document().root().children();
     m_view->moveCaretTo(BlockEditorView::keyOf(*now.back()), 0);
+}
+
+void ScratchPadModel::openBlockMenu(const QString &key, const QRectF &anchor)
+{
+    openBlockMenuOf(m_view, key, anchor, m_seams.showBlockMenu, false, [view = m_view, key](QString choice) {
+        // The block is read again: it may have changed or gone while the menu was open.
+        if (const editor::Node *block = view ? view->nodeForKey(key) : nullptr)
+            runBlockMenuAction(view->state(), *block, choice);
+    });
 }
 
 EditorAutosaverSteps ScratchPadModel::autosaverSteps()

@@ -14,6 +14,7 @@
 #include <QCoro/QCoroTask>
 #include <QObject>
 #include <QPointer>
+#include <QRectF>
 #include <QString>
 
 #include <functional>
@@ -51,6 +52,8 @@ struct ScratchPadSeams {
     std::function<bool(const QString &kind, const QString &id)> openItem;
     // The window's menus, for the right-click menu of the pad's text. Empty: no such menu.
     EditorChromeSeams::ShowMenu showMenu;
+    // The block action menu of a block's handle. Empty: a click on a handle opens nothing.
+    ShowBlockMenu showBlockMenu;
 };
 
 class ScratchPadModel : public QObject {
@@ -73,6 +76,8 @@ class ScratchPadModel : public QObject {
     Q_PROPERTY(QObject *imageLoader READ imageLoader CONSTANT)
     // The document holds no text (the placeholder shows).
     Q_PROPERTY(bool bodyEmpty READ bodyEmpty NOTIFY bodyChanged)
+    // The pad's page asks for the wide column.
+    Q_PROPERTY(bool pageWide READ pageWide NOTIFY bodyChanged)
     // "saving", "saved", "unsaved" (an edit waits for its save) or "failed".
     Q_PROPERTY(QString saveState READ saveState NOTIFY stateChanged)
     // The status line's save status: saving, saved some time ago, or "Not saved" with "Show why".
@@ -108,6 +113,7 @@ public:
     EmbeddedTaskCards *taskCards() const { return m_taskCards; }
     QObject *imageLoader() const;
     bool bodyEmpty() const;
+    bool pageWide() const;
     QString saveState() const;
     SaveStatus *saveStatus() const { return m_saveStatus; }
     bool canPopOut() const { return bool(m_seams.popOut); }
@@ -121,6 +127,9 @@ public:
 
     // Puts the caret at the end of the pad: after a last block with text, in a new empty paragraph.
     Q_INVOKABLE void focusEnd();
+    // The handle of the row `key` was clicked: its block action menu at `anchor` (window
+    // coordinates), the choice applied to the block as it is then.
+    Q_INVOKABLE void openBlockMenu(const QString &key, const QRectF &anchor);
     // Saves what is pending, then closes the pad.
     Q_INVOKABLE void close();
     Q_INVOKABLE void popOut();

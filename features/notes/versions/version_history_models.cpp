@@ -9,6 +9,7 @@
 #include "features/notes/public/embedded_task_card.h"
 #include "features/notes/public/mention_sources.h"
 #include "features/notes/public/note_repository.h"
+#include "features/notes/page/note_page_menu.h"
 #include "features/notes/versions/version_detail_providers.h"
 #include "features/tasks/public/task_detail_providers.h"
 #include "features/tasks/public/version_history.h"
@@ -456,6 +457,11 @@ bool VersionPreviewModel::noContentShown() const
 QObject *VersionPreviewModel::editorObject() const
 {
     return m_view;
+}
+
+bool VersionPreviewModel::pageWide() const
+{
+    return m_view && notePageWidthOf(m_view->state().document()) == NotePageWidth::wide;
 }
 
 QVariantMap VersionPreviewModel::marks() const

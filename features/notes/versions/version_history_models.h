@@ -120,6 +120,8 @@ class VersionPreviewModel : public QObject {
     // The read-only editor over the version's document: the blocks drawn as in the note, chips
     // reading as they do there; null while there is no document.
     Q_PROPERTY(quellory::UnifiedEditorModel *composition READ composition NOTIFY changed)
+    // The version's page asks for the wide column.
+    Q_PROPERTY(bool pageWide READ pageWide NOTIFY changed)
     // Draws the version's pictures from the service.
     Q_PROPERTY(QObject *imageLoader READ imageLoader CONSTANT)
     // What the version's task blocks show and open their tasks through (an EmbeddedTaskCards).
@@ -162,6 +164,7 @@ public:
     QObject *editorObject() const;
     BlockEditorView *editorView() const { return m_view; }
     UnifiedEditorModel *composition() const { return m_composition; }
+    bool pageWide() const;
     QObject *taskCards() const;
     QObject *imageLoader() const;
     QVariantMap marks() const;

@@ -527,6 +527,12 @@ TEST_F(DetailPanelWindowTest, TheDailyNoteShowsInThePanelAndAFailedLoadRetriesOn
     })) << "a draft of the day";
     EXPECT_FALSE(inPanel(QStringLiteral("dailyNoteMessage")));
     EXPECT_EQ(textOf(inPanel(QStringLiteral("detailPanelTitle"))), QStringLiteral("Daily note"));
+    // Its text past the panel's 16 and the two slots of the block handles (the panel is narrower
+    // than the column).
+    QQuickItem *pane = inPanel(QStringLiteral("noteBody"))->parentItem();
+    ASSERT_LT(pane->width(), 530 + 2 * 72);
+    EXPECT_NEAR(inPanel(QStringLiteral("noteBodyPlaceholder"))->mapToScene({0, 0}).x() - pane->mapToScene({0, 0}).x(),
+                72, 0.5);
 
     // Today's note read again (a new sign-in, a new day) while the service refuses: the panel, shown
     // again after a task, shows the failure.

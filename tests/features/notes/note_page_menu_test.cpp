@@ -179,29 +179,31 @@ TEST(NotePageMenuTest, TheColumnIsCentredAndTheOutlineNeedsItsRoom)
         NotePageWidth width;
         bool focus;
         double padding;
-        double side;
-        double sideRight;
+        // Where the text starts, and the room right of the editor.
+        double text;
+        double right;
         bool outline;
     };
     const Case cases[] = {
-        // (W - 530) / 2 = 256, and 256 - 56 >= 200.
-        {1042, 1280, NotePageWidth::comfortable, false, 24, 256, 256, true},
-        {1040, 1280, NotePageWidth::comfortable, false, 24, 255, 255, false},
+        // (W - 530) / 2 = 256, and the 200 right of the editor's box hold the outline.
+        {1042, 1280, NotePageWidth::comfortable, false, 24, 256, 200, true},
+        {1040, 1280, NotePageWidth::comfortable, false, 24, 255, 199, false},
         // The wide column on the same page leaves no room for it.
-        {1042, 1280, NotePageWidth::wide, false, 24, 151, 151, false},
-        {1200, 1280, NotePageWidth::comfortable, true, 24, 335, 335, false},
+        {1042, 1280, NotePageWidth::wide, false, 24, 151, 95, false},
+        {1200, 1280, NotePageWidth::comfortable, true, 24, 335, 279, false},
         // Without room to centre it: the padding and the block handles' gutter at the left, the
         // padding at the right.
         {480, 480, NotePageWidth::comfortable, false, 16, 72, 16, false},
         {700, 700, NotePageWidth::wide, false, 24, 80, 24, false},
-        {600, 1280, NotePageWidth::comfortable, false, 24, 80, 35, false},
+        {600, 1280, NotePageWidth::comfortable, false, 24, 80, 24, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.pageWidth);
         const NotePageColumn column = notePageColumn(c.pageWidth, c.windowWidth, c.width, c.focus);
         EXPECT_EQ(column.padding, c.padding);
-        EXPECT_EQ(column.side, c.side);
-        EXPECT_EQ(column.sideRight, c.sideRight);
+        EXPECT_EQ(column.sides.left + column.sides.gutter, c.text);
+        EXPECT_EQ(column.sides.header, c.text);
+        EXPECT_EQ(column.sides.right, c.right);
         EXPECT_EQ(column.outlineShown, c.outline);
     }
 }

@@ -231,6 +231,11 @@ FocusScope {
                     id: documentView
 
                     required property var modelData
+                    readonly property UnifiedEditorModel composition: documentView.modelData as UnifiedEditorModel
+                    // A note's version keeps the note's column, its header in line with the text; a
+                    // task's keeps the padding.
+                    readonly property var sides: documentView.composition.sidePadding(documentView.width, 16, 0, 0,
+                                                                                      sheet.model.pageWide, true)
 
                     width: body.width
                     height: body.height
@@ -240,9 +245,9 @@ FocusScope {
 
                         model: sheet.model
                         theme: sheet.theme
-                        x: 16
+                        x: documentView.sides.header
                         y: 16
-                        availableWidth: documentView.width - 32
+                        availableWidth: documentView.width - documentView.sides.header - documentView.sides.right
                     }
                     // The version read-only in the editor of its kind, its blocks and chips drawn as
                     // there; the blocks the version lacks follow its last block.
@@ -250,14 +255,14 @@ FocusScope {
                         id: preview
 
                         objectName: "versionPreviewEditor"
+                        x: documentView.sides.left
                         y: items.y + items.height + 8
-                        width: documentView.width
+                        width: documentView.width - documentView.sides.left - documentView.sides.right
                         height: Math.max(0, documentView.height - y)
-                        composition: documentView.modelData as UnifiedEditorModel
+                        composition: documentView.composition
                         theme: sheet.theme
                         fadeColor: sheet.theme.surfaceRaised
-                        leftMargin: 16
-                        rightMargin: 16
+                        gutter: documentView.sides.gutter
                         headingStyles: true
                         rowMarks: sheet.rowMarks
                         blockFrames: frames.byType
@@ -277,8 +282,8 @@ FocusScope {
                     Column {
                         id: removedRows
 
-                        x: 16
-                        width: documentView.width - 32
+                        x: preview.gutter
+                        width: preview.width - preview.gutter
 
                         Repeater {
                             model: sheet.model.removedCount

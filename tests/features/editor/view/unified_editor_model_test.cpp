@@ -321,5 +321,44 @@ TEST(UnifiedEditorModel, EachVariantSpacesItsBlocks)
     }
 }
 
+// A full editor's text starts half of what its column leaves in, or past the host's padding and
+// the handles' two slots where that is further; the header lines up with the text, the box's right
+// edge keeps the gutter's width less. A read-only editor has no gutter. A compact editor keeps the
+// host's padding.
+TEST(UnifiedEditorModel, AFullEditorCentresItsColumnAndKeepsTheGutterLeftOfTheText)
+{
+    using enum EditorMode;
+    const QMarginsF note(16, 0, 16, 80);
+    const QMarginsF pad(20, 12, 20, 24);
+    const struct {
+        const char *what;
+        EditorMode variant;
+        qreal width;
+        QMarginsF padding;
+        EditorWidth column;
+        bool editable;
+        EditorSidePadding expected;
+    } cases[] = {
+        {"narrow: padding and gutter", full, 480, note, EditorWidth::comfortable, true, {16, 0, 16, 80, 72, 56}},
+        {"just centred", full, 674, note, EditorWidth::comfortable, true, {16, 0, 16, 80, 72, 56}},
+        {"centred comfortable", full, 1280, note, EditorWidth::comfortable, true, {319, 0, 319, 80, 375, 56}},
+        {"centred wide", full, 1280, note, EditorWidth::wide, true, {214, 0, 214, 80, 270, 56}},
+        {"wide column, narrow window", full, 700, note, EditorWidth::wide, true, {16, 0, 16, 80, 72, 56}},
+        {"the pad's padding", full, 400, pad, EditorWidth::comfortable, true, {20, 12, 20, 24, 76, 56}},
+        {"read-only centred", full, 1280, note, EditorWidth::comfortable, false, {375, 0, 319, 80, 375, 0}},
+        {"read-only narrow", full, 480, note, EditorWidth::comfortable, false, {72, 0, 16, 80, 72, 0}},
+        {"compact", compact, 1280, QMarginsF(12, 8, 10, 6), EditorWidth::wide, true, {12, 8, 10, 6, 12, 0}},
+        {"compact read-only", compact, 300, QMarginsF(12, 8, 10, 6), EditorWidth::comfortable, false,
+         {12, 8, 10, 6, 12, 0}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const EditorSidePadding sides = editorSidePadding(c.variant, c.width, c.padding, c.column, c.editable);
+        EXPECT_EQ(sides, c.expected) << sides.left << ' ' << sides.top << ' ' << sides.right << ' ' << sides.bottom
+                                     << ' ' << sides.header << ' ' << sides.gutter;
+        EXPECT_EQ(sides.left + sides.gutter, sides.header) << "the header is in line with the text";
+    }
+}
+
 } // namespace
 } // namespace quellory
