@@ -40,6 +40,13 @@ void quietenTakenDownPage(QQuickItem *row)
     }
 }
 
+void keepAllocatorHeapsFew()
+{
+#if defined(__GLIBC__)
+    mallopt(M_ARENA_MAX, 2);
+#endif
+}
+
 void FreedPageMemory::pageLeft()
 {
 #if defined(__GLIBC__)

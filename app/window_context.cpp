@@ -1,6 +1,7 @@
 #include "app/window_context.h"
 #include "app/app_shortcuts.h"
 #include "app/boot/fallback_app.h"
+#include "app/page_teardown.h"
 #include "app/desktop/hotkeys/global_shortcut_rows.h"
 #include "app/desktop/hotkeys/quick_add_trigger.h"
 #include "app/desktop/launch/launch_at_startup_plugin.h"
@@ -410,6 +411,8 @@ QCoro::Task<QString> WindowContext::syncNow()
 
 QCoro::Task<bool> WindowContext::bootMainWindow(QStringList arguments, MainWindowBoot::Window window)
 {
+    static const bool heapsKeptFew = (keepAllocatorHeapsFew(), true);
+    Q_UNUSED(heapsKeptFew);
     // Compiling the page's files takes about as long as the store's warm-up, which the boot awaits
     // before it loads the page: both run at once, and the load finds the files compiled.
     d->m_rootPagePreload =
