@@ -3,12 +3,16 @@
 
 The layers, lowest first: platform, core (and shared-native), ui, features, app, shell (and widget).
 A file may include its own layer and the layers below it. Inside features/, a feature includes
-another feature only through that feature's public/ headers (features/<name>/public/...).
+another feature only through that feature's public/ headers (features/<name>/public/...), and its
+CMake lists link, of another feature, only that feature's public targets
+(quellory_features_<name>_public and quellory_features_<name>_public_qml).
 Tests, benchmarks, fuzz targets and tools sit above everything and are not checked.
 
   include_doors.py count [ROOT]            counts per (from feature, included header), most first
   include_doors.py check [ROOT] [--allow FILE]
-                                           prints every offending include; exits 1 when there is one
+                                           prints every offending include and link; exits 1 when
+                                           there is one. FILE holds "path header" or
+                                           "CMakeLists-path target" lines still to mend
   include_doors.py rewrite MAP [ROOT]      rewrites every mention of a moved path in the sources,
                                            MAP holding "old/path.h new/path.h" lines
   include_doors.py publish MAP [ROOT]      moves (git mv) every header another feature includes into
@@ -97,6 +101,103 @@ def offences(root):
                 yield source, number, header, why
 
 
+# The commands of a CMake list that make a target, and how the target's name follows from the first
+# argument: a QML module also makes its plugin.
+TARGET_MAKERS = {
+    "add_library": ("",),
+    "qt_add_library": ("",),
+    "quellory_library": ("",),
+    "quellory_feature_module": ("",),
+    "qt_add_qml_module": ("plugin",),
+}
+CMAKE_WORD = re.compile(r"[A-Za-z_][A-Za-z0-9_]*")
+
+
+def public_targets(feature):
+    """The targets through which other features link `feature`."""
+    return ("quellory_features_%s_public" % feature, "quellory_features_%s_public_qml" % feature)
+
+
+def cmake_lists(root):
+    for folder, dirs, files in os.walk(os.path.join(root, "features")):
+        dirs[:] = sorted(d for d in dirs if not d.startswith("."))
+        if "CMakeLists.txt" in files:
+            yield os.path.relpath(os.path.join(folder, "CMakeLists.txt"), root).replace(os.sep, "/")
+
+
+def cmake_commands(text):
+    """Each command of a CMake list as (name, [(argument, line)]), comments left out. An argument is
+    split into its words, so a target named inside a generator expression is found too."""
+    command = re.compile(r"([A-Za-z_]\w*)\s*\(")
+    at, line, quoted = 0, 1, False
+    name, depth, arguments, word = None, 0, [], []
+
+    def end_word():
+        if word:
+            for found in CMAKE_WORD.finditer("".join(word)):
+                arguments.append((found.group(0), line))
+            word.clear()
+
+    while at < len(text):
+        char = text[at]
+        if char == "\n":
+            end_word()
+            line += 1
+        elif quoted:
+            word.append(char)
+            quoted = char != '"'
+        elif char == "#":
+            end = text.find("\n", at)
+            at = len(text) if end < 0 else end
+            continue
+        elif name is None:
+            match = command.match(text, at)
+            if match and (at == 0 or not (text[at - 1].isalnum() or text[at - 1] == "_")):
+                name, depth, arguments = match.group(1), 1, []
+                line += text.count("\n", at, match.end())
+                at = match.end()
+                continue
+        elif char == '"':
+            quoted = True
+        elif char in "()":
+            end_word()
+            depth += 1 if char == "(" else -1
+            if depth == 0:
+                yield name, arguments
+                name = None
+        elif char.isspace():
+            end_word()
+        else:
+            word.append(char)
+        at += 1
+
+
+def feature_targets(root):
+    """Every target the features' CMake lists make, to the feature making it."""
+    owner = {}
+    for path in cmake_lists(root):
+        with open(os.path.join(root, path), encoding="utf-8") as text:
+            for name, arguments in cmake_commands(text.read()):
+                if name in TARGET_MAKERS and arguments:
+                    for suffix in TARGET_MAKERS[name]:
+                        owner[arguments[0][0] + suffix] = feature_of(path)
+    return owner
+
+
+def link_offences(root):
+    """Each mention, in one feature's CMake lists, of another feature's target other than its public
+    ones, as (CMakeLists path, line, target, the target's feature)."""
+    owner = feature_targets(root)
+    for path in cmake_lists(root):
+        feature = feature_of(path)
+        with open(os.path.join(root, path), encoding="utf-8") as text:
+            for _, arguments in cmake_commands(text.read()):
+                for word, number in arguments:
+                    other = owner.get(word)
+                    if other and other != feature and word not in public_targets(other):
+                        yield path, number, word, other
+
+
 def read_allowlist(path):
     allowed = set()
     if path:
@@ -140,17 +241,25 @@ def count(root):
 
 def check(root, allow_path):
     allowed = read_allowlist(allow_path)
-    found = 0
+    found = links = 0
     for source, number, header, why in offences(root):
         if (source, header) in allowed:
             continue
         found += 1
         print("%s:%d: includes %s: %s" % (source, number, header, why))
+    for path, number, target, other in link_offences(root):
+        if (path, target) in allowed:
+            continue
+        links += 1
+        print("%s:%d: links %s: into the insides of feature %s" % (path, number, target, other))
     if found:
         print("%d include(s) break the layer order or reach into another feature's insides." % found)
         print("Include another feature only through features/<name>/public/; see docs/DEVELOPING.md.")
-        return 1
-    return 0
+    if links:
+        print("%d link(s) name another feature's own library." % links)
+        print("Link another feature only through quellory_features_<name>_public (or _public_qml); see "
+              "docs/DEVELOPING.md.")
+    return 1 if found or links else 0
 
 
 def rewrite(root, map_path):
