@@ -126,16 +126,14 @@ def cmake_lists(root):
 
 
 def cmake_commands(text):
-    """Each command of a CMake list as (name, [(argument, line)]), comments left out. An argument is
-    split into its words, so a target named inside a generator expression is found too."""
+    """Each command of a CMake list as (name, [(argument, line)]), comments and quotes left out."""
     command = re.compile(r"([A-Za-z_]\w*)\s*\(")
     at, line, quoted = 0, 1, False
     name, depth, arguments, word = None, 0, [], []
 
     def end_word():
         if word:
-            for found in CMAKE_WORD.finditer("".join(word)):
-                arguments.append((found.group(0), line))
+            arguments.append(("".join(word), line))
             word.clear()
 
     while at < len(text):
@@ -144,8 +142,9 @@ def cmake_commands(text):
             end_word()
             line += 1
         elif quoted:
-            word.append(char)
             quoted = char != '"'
+            if quoted:
+                word.append(char)
         elif char == "#":
             end = text.find("\n", at)
             at = len(text) if end < 0 else end
@@ -172,6 +171,13 @@ def cmake_commands(text):
         at += 1
 
 
+def cmake_words(arguments):
+    """The words of each argument, so that a target named inside a generator expression is found too."""
+    for argument, line in arguments:
+        for found in CMAKE_WORD.finditer(argument):
+            yield found.group(0), line
+
+
 def feature_targets(root):
     """Every target the features' CMake lists make, to the feature making it."""
     owner = {}
@@ -192,10 +198,69 @@ def link_offences(root):
         feature = feature_of(path)
         with open(os.path.join(root, path), encoding="utf-8") as text:
             for _, arguments in cmake_commands(text.read()):
-                for word, number in arguments:
+                for word, number in cmake_words(arguments):
                     other = owner.get(word)
                     if other and other != feature and word not in public_targets(other):
                         yield path, number, word, other
+
+
+LIBRARY_MAKERS = ("add_library", "qt_add_library", "quellory_library", "quellory_feature_module")
+
+
+def public_implementations(root, feature):
+    """Each library of `feature` that implements one of its public/ headers (names it or a source of
+    the same name in its list), as (CMakeLists path, line, library, header)."""
+    folder = os.path.join(root, "features", feature, "public")
+    headers = {}
+    if os.path.isdir(folder):
+        for name in os.listdir(folder):
+            headers[os.path.splitext(name)[0]] = "features/%s/public/%s" % (feature, name)
+    for path in cmake_lists(root):
+        if feature_of(path) != feature:
+            continue
+        here = os.path.dirname(path)
+        with open(os.path.join(root, path), encoding="utf-8") as text:
+            for name, arguments in cmake_commands(text.read()):
+                if name not in LIBRARY_MAKERS or not arguments:
+                    continue
+                for argument, _ in arguments[1:]:
+                    source = os.path.normpath(os.path.join(here, argument)).replace(os.sep, "/")
+                    stem, suffix = os.path.splitext(os.path.basename(source))
+                    header = headers.get(stem)
+                    if header and (source == header or suffix == ".cpp"):
+                        yield path, arguments[0][1], arguments[0][0], header
+
+
+def public_links(root, feature):
+    """What the public target of `feature` links, or None when the feature has none."""
+    public = public_targets(feature)[0]
+    links = None
+    for path in cmake_lists(root):
+        if feature_of(path) != feature:
+            continue
+        with open(os.path.join(root, path), encoding="utf-8") as text:
+            for name, arguments in cmake_commands(text.read()):
+                if arguments and arguments[0][0] == public:
+                    if links is None:
+                        links = set()
+                    if name == "target_link_libraries":
+                        links.update(word for word, _ in cmake_words(arguments[1:]))
+    return links
+
+
+def unlinked_implementations(root):
+    """Each library implementing a public header that its feature's public target leaves out, as
+    (CMakeLists path, line, library, header), for the features that have a public target."""
+    features = sorted({feature_of(path) for path in cmake_lists(root)} - {None})
+    for feature in features:
+        links = public_links(root, feature)
+        if links is None:
+            continue
+        reported = set()
+        for path, number, library, header in public_implementations(root, feature):
+            if library not in links and library not in reported:
+                reported.add(library)
+                yield path, number, library, header
 
 
 def read_allowlist(path):
@@ -252,11 +317,15 @@ def check(root, allow_path):
             continue
         links += 1
         print("%s:%d: links %s: into the insides of feature %s" % (path, number, target, other))
+    for path, number, library, header in unlinked_implementations(root):
+        links += 1
+        print("%s:%d: %s implements %s, but %s does not link it" % (
+            path, number, library, header, public_targets(feature_of(path))[0]))
     if found:
         print("%d include(s) break the layer order or reach into another feature's insides." % found)
         print("Include another feature only through features/<name>/public/; see docs/DEVELOPING.md.")
     if links:
-        print("%d link(s) name another feature's own library." % links)
+        print("%d link(s) name another feature's own library or leave one out of a public target." % links)
         print("Link another feature only through quellory_features_<name>_public (or _public_qml); see "
               "docs/DEVELOPING.md.")
     return 1 if found or links else 0

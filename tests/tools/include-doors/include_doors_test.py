@@ -167,6 +167,40 @@ class IncludeCheck(unittest.TestCase):
             self.assertNotIn("quellory_features_tasks_row", out.getvalue())
             self.assertIn("quellory_tasks_repository", out.getvalue())
 
+    def test_a_public_target_links_every_library_behind_a_public_header(self):
+        files = {
+            "features/tasks/public/row.h": "", "features/tasks/public/bulk.h": "", "features/tasks/public/seam.h": "",
+            # Implements row.h by its source, beside it in the feature.
+            "features/tasks/row/CMakeLists.txt": "quellory_library(tasks_row SOURCES\n  row.cpp row_own.h)\n",
+            # Names bulk.h in its list.
+            "features/tasks/bulk/CMakeLists.txt": "quellory_library(tasks_bulk SOURCES bulk_impl.cpp\n"
+                                                  "  ../public/bulk.h)\n",
+            # Its own row.cpp in another feature implements nothing of tasks.
+            "features/notes/CMakeLists.txt": "quellory_library(notes SOURCES row.cpp)\n",
+        }
+        public = "add_library(quellory_features_tasks_public INTERFACE)\n"
+        cases = [
+            ("no public target yet", "", []),
+            ("both linked", public + "target_link_libraries(quellory_features_tasks_public INTERFACE tasks_bulk\n"
+                                     "  tasks_row)\n", []),
+            ("one left out", public + "target_link_libraries(quellory_features_tasks_public INTERFACE tasks_row)\n",
+             [("features/tasks/bulk/CMakeLists.txt", 1, "tasks_bulk", "features/tasks/public/bulk.h")]),
+            ("linking nothing", public,
+             [("features/tasks/bulk/CMakeLists.txt", 1, "tasks_bulk", "features/tasks/public/bulk.h"),
+              ("features/tasks/row/CMakeLists.txt", 1, "tasks_row", "features/tasks/public/row.h")]),
+        ]
+        for what, text, expected in cases:
+            with self.subTest(what):
+                with tree(dict(files, **{"features/tasks/CMakeLists.txt": text})) as root:
+                    self.assertEqual(list(include_doors.unlinked_implementations(root)), expected)
+                    out = io.StringIO()
+                    with contextlib.redirect_stdout(out):
+                        self.assertEqual(include_doors.check(root, None), 1 if expected else 0)
+                    if expected:
+                        self.assertIn("features/tasks/bulk/CMakeLists.txt:1: tasks_bulk implements "
+                                      "features/tasks/public/bulk.h, but quellory_features_tasks_public does "
+                                      "not link it", out.getvalue())
+
     def test_rewrite_follows_a_move_and_leaves_longer_names(self):
         files = {
             "features/notes/a.cpp": '#include "features/tasks/lists/task_days.h"\n'
