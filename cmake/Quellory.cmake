@@ -39,6 +39,25 @@ function(quellory_library name)
   endif()
 endfunction()
 
+# quellory_feature_public(<feature> [LIBRARIES ...] [QML_MODULES ...])
+# What the other features link of one feature (docs/DEVELOPING.md, "Features and layers"):
+# quellory_features_<feature>_public stands for LIBRARIES, every library behind a header in its
+# public/ (they hold the feature's insides too, which stay its own), and
+# quellory_features_<feature>_public_qml for QML_MODULES, the modules other features' QML imports.
+function(quellory_feature_public feature)
+  cmake_parse_arguments(ARG "" "" "LIBRARIES;QML_MODULES" ${ARGN})
+  foreach(kind IN ITEMS LIBRARIES QML_MODULES)
+    if(ARG_${kind})
+      set(name quellory_features_${feature}_public)
+      if(kind STREQUAL "QML_MODULES")
+        set(name ${name}_qml)
+      endif()
+      add_library(${name} INTERFACE)
+      target_link_libraries(${name} INTERFACE ${ARG_${kind}})
+    endif()
+  endforeach()
+endfunction()
+
 # quellory_feature_module(<name> SOURCES ... [DEPS ...] [PRIVATE_DEPS ...])
 # What one feature adds to a window (ui/pages/feature_module.h), as a library like any other; the
 # application links every module declared so (app/CMakeLists.txt), and lists it in feature_modules.cpp.

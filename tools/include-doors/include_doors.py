@@ -232,19 +232,16 @@ def public_implementations(root, feature):
 
 
 def public_links(root, feature):
-    """What the public target of `feature` links, or None when the feature has none."""
-    public = public_targets(feature)[0]
+    """What the public targets of `feature` link (its quellory_feature_public call), or None when it
+    has none."""
     links = None
     for path in cmake_lists(root):
         if feature_of(path) != feature:
             continue
         with open(os.path.join(root, path), encoding="utf-8") as text:
             for name, arguments in cmake_commands(text.read()):
-                if arguments and arguments[0][0] == public:
-                    if links is None:
-                        links = set()
-                    if name == "target_link_libraries":
-                        links.update(word for word, _ in cmake_words(arguments[1:]))
+                if name == "quellory_feature_public" and arguments and arguments[0][0] == feature:
+                    links = (links or set()) | {word for word, _ in cmake_words(arguments[1:])}
     return links
 
 
@@ -326,7 +323,8 @@ def check(root, allow_path):
         print("Include another feature only through features/<name>/public/; see docs/DEVELOPING.md.")
     if links:
         print("%d link(s) name another feature's own library or leave one out of a public target." % links)
-        print("Link another feature only through quellory_features_<name>_public (or _public_qml); see "
+        print("Link another feature only through quellory_features_<name>_public (or _public_qml), and list "
+              "every library behind a public header in the feature's quellory_feature_public call; see "
               "docs/DEVELOPING.md.")
     return 1 if found or links else 0
 

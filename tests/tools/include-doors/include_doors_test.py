@@ -98,8 +98,8 @@ class IncludeCheck(unittest.TestCase):
     TASKS = {
         "features/tasks/CMakeLists.txt":
             "quellory_library(quellory_tasks_repository\n  SOURCES repository.cpp)\n"
-            "add_library(quellory_features_tasks_public INTERFACE)\n"
-            "target_link_libraries(quellory_features_tasks_public INTERFACE quellory_tasks_repository)\n",
+            "quellory_feature_public(tasks LIBRARIES quellory_tasks_repository\n"
+            "  QML_MODULES quellory_features_tasks_row_qml)\n",
         "features/tasks/row/CMakeLists.txt":
             "quellory_feature_module(quellory_features_tasks_row SOURCES row.cpp\n"
             "  DEPS quellory_tasks_repository)\n",
@@ -178,14 +178,13 @@ class IncludeCheck(unittest.TestCase):
             # Its own row.cpp in another feature implements nothing of tasks.
             "features/notes/CMakeLists.txt": "quellory_library(notes SOURCES row.cpp)\n",
         }
-        public = "add_library(quellory_features_tasks_public INTERFACE)\n"
         cases = [
             ("no public target yet", "", []),
-            ("both linked", public + "target_link_libraries(quellory_features_tasks_public INTERFACE tasks_bulk\n"
-                                     "  tasks_row)\n", []),
-            ("one left out", public + "target_link_libraries(quellory_features_tasks_public INTERFACE tasks_row)\n",
+            ("both linked", "quellory_feature_public(tasks LIBRARIES tasks_bulk\n  tasks_row)\n", []),
+            ("one left out", "quellory_feature_public(tasks LIBRARIES tasks_row)\n",
              [("features/tasks/bulk/CMakeLists.txt", 1, "tasks_bulk", "features/tasks/public/bulk.h")]),
-            ("linking nothing", public,
+            ("another feature's call", "quellory_feature_public(notes LIBRARIES tasks_bulk tasks_row)\n"
+                                       "quellory_feature_public(tasks QML_MODULES tasks_row_qml)\n",
              [("features/tasks/bulk/CMakeLists.txt", 1, "tasks_bulk", "features/tasks/public/bulk.h"),
               ("features/tasks/row/CMakeLists.txt", 1, "tasks_row", "features/tasks/public/row.h")]),
         ]
