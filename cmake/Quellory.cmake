@@ -40,22 +40,17 @@ function(quellory_library name)
 endfunction()
 
 # quellory_feature_public(<feature> [LIBRARIES ...] [QML_MODULES ...])
-# What the other features link of one feature (docs/DEVELOPING.md, "Features and layers"):
-# quellory_features_<feature>_public stands for LIBRARIES, every library behind a header in its
-# public/ (they hold the feature's insides too, which stay its own), and
-# quellory_features_<feature>_public_qml for QML_MODULES, the modules other features' QML imports.
+# What the other features may link of one feature (docs/DEVELOPING.md, "Features and layers"):
+# quellory_features_<feature>_public, made here, stands for LIBRARIES, every library behind a header
+# in its public/ (they hold the feature's insides too, which stay its own); QML_MODULES names the QML
+# modules (and plugins) that other features' QML modules import and link as they are. The include
+# check reads both lists.
 function(quellory_feature_public feature)
   cmake_parse_arguments(ARG "" "" "LIBRARIES;QML_MODULES" ${ARGN})
-  foreach(kind IN ITEMS LIBRARIES QML_MODULES)
-    if(ARG_${kind})
-      set(name quellory_features_${feature}_public)
-      if(kind STREQUAL "QML_MODULES")
-        set(name ${name}_qml)
-      endif()
-      add_library(${name} INTERFACE)
-      target_link_libraries(${name} INTERFACE ${ARG_${kind}})
-    endif()
-  endforeach()
+  if(ARG_LIBRARIES)
+    add_library(quellory_features_${feature}_public INTERFACE)
+    target_link_libraries(quellory_features_${feature}_public INTERFACE ${ARG_LIBRARIES})
+  endif()
 endfunction()
 
 # quellory_feature_module(<name> SOURCES ... [DEPS ...] [PRIVATE_DEPS ...])

@@ -4,8 +4,8 @@
 The layers, lowest first: platform, core (and shared-native), ui, features, app, shell (and widget).
 A file may include its own layer and the layers below it. Inside features/, a feature includes
 another feature only through that feature's public/ headers (features/<name>/public/...), and its
-CMake lists link, of another feature, only that feature's public targets
-(quellory_features_<name>_public and quellory_features_<name>_public_qml).
+CMake lists link, of another feature, only what that feature's quellory_feature_public call offers:
+its public target (quellory_features_<name>_public) and the QML modules it names.
 Tests, benchmarks, fuzz targets and tools sit above everything and are not checked.
 
   include_doors.py count [ROOT]            counts per (from feature, included header), most first
@@ -113,9 +113,9 @@ TARGET_MAKERS = {
 CMAKE_WORD = re.compile(r"[A-Za-z_][A-Za-z0-9_]*")
 
 
-def public_targets(feature):
-    """The targets through which other features link `feature`."""
-    return ("quellory_features_%s_public" % feature, "quellory_features_%s_public_qml" % feature)
+def public_target(feature):
+    """The target through which other features link the libraries of `feature`."""
+    return "quellory_features_%s_public" % feature
 
 
 def cmake_lists(root):
@@ -190,21 +190,45 @@ def feature_targets(root):
     return owner
 
 
+def public_offers(root):
+    """What each feature offers the others in its quellory_feature_public call: {feature: {"LIBRARIES":
+    set, "QML_MODULES": set}}."""
+    offers = {}
+    for path in cmake_lists(root):
+        with open(os.path.join(root, path), encoding="utf-8") as text:
+            for name, arguments in cmake_commands(text.read()):
+                if name != "quellory_feature_public" or not arguments:
+                    continue
+                lists = offers.setdefault(arguments[0][0], {"LIBRARIES": set(), "QML_MODULES": set()})
+                kind = None
+                for word, _ in cmake_words(arguments[1:]):
+                    if word in lists:
+                        kind = word
+                    elif kind:
+                        lists[kind].add(word)
+    return offers
+
+
 def link_offences(root):
     """Each mention, in one feature's CMake lists, of another feature's target other than its public
-    ones, as (CMakeLists path, line, target, the target's feature)."""
+    target and the QML modules it offers, as (CMakeLists path, line, target, the target's feature)."""
     owner = feature_targets(root)
+    offers = public_offers(root)
     for path in cmake_lists(root):
         feature = feature_of(path)
         with open(os.path.join(root, path), encoding="utf-8") as text:
             for _, arguments in cmake_commands(text.read()):
                 for word, number in cmake_words(arguments):
                     other = owner.get(word)
-                    if other and other != feature and word not in public_targets(other):
+                    if not other or other == feature or word == public_target(other):
+                        continue
+                    if word not in offers.get(other, {}).get("QML_MODULES", ()):
                         yield path, number, word, other
 
 
-LIBRARY_MAKERS = ("add_library", "qt_add_library", "quellory_library", "quellory_feature_module")
+# The libraries another feature may need behind a public header; a feature module is linked by the
+# application alone.
+LIBRARY_MAKERS = ("add_library", "qt_add_library", "quellory_library")
 
 
 def public_implementations(root, feature):
@@ -231,31 +255,13 @@ def public_implementations(root, feature):
                         yield path, arguments[0][1], arguments[0][0], header
 
 
-def public_links(root, feature):
-    """What the public targets of `feature` link (its quellory_feature_public call), or None when it
-    has none."""
-    links = None
-    for path in cmake_lists(root):
-        if feature_of(path) != feature:
-            continue
-        with open(os.path.join(root, path), encoding="utf-8") as text:
-            for name, arguments in cmake_commands(text.read()):
-                if name == "quellory_feature_public" and arguments and arguments[0][0] == feature:
-                    links = (links or set()) | {word for word, _ in cmake_words(arguments[1:])}
-    return links
-
-
 def unlinked_implementations(root):
     """Each library implementing a public header that its feature's public target leaves out, as
-    (CMakeLists path, line, library, header), for the features that have a public target."""
-    features = sorted({feature_of(path) for path in cmake_lists(root)} - {None})
-    for feature in features:
-        links = public_links(root, feature)
-        if links is None:
-            continue
+    (CMakeLists path, line, library, header), for the features that have a quellory_feature_public call."""
+    for feature, offered in sorted(public_offers(root).items()):
         reported = set()
         for path, number, library, header in public_implementations(root, feature):
-            if library not in links and library not in reported:
+            if library not in offered["LIBRARIES"] and library not in reported:
                 reported.add(library)
                 yield path, number, library, header
 
@@ -317,15 +323,15 @@ def check(root, allow_path):
     for path, number, library, header in unlinked_implementations(root):
         links += 1
         print("%s:%d: %s implements %s, but %s does not link it" % (
-            path, number, library, header, public_targets(feature_of(path))[0]))
+            path, number, library, header, public_target(feature_of(path))))
     if found:
         print("%d include(s) break the layer order or reach into another feature's insides." % found)
         print("Include another feature only through features/<name>/public/; see docs/DEVELOPING.md.")
     if links:
         print("%d link(s) name another feature's own library or leave one out of a public target." % links)
-        print("Link another feature only through quellory_features_<name>_public (or _public_qml), and list "
-              "every library behind a public header in the feature's quellory_feature_public call; see "
-              "docs/DEVELOPING.md.")
+        print("Link another feature only through quellory_features_<name>_public and the QML modules its "
+              "quellory_feature_public call offers, and list there every library behind a public header; "
+              "see docs/DEVELOPING.md.")
     return 1 if found or links else 0
 
 

@@ -93,8 +93,8 @@ class IncludeCheck(unittest.TestCase):
             self.assertNotIn("task_row_view.h", out.getvalue())
             self.assertIn("multi_select.h", out.getvalue())
 
-    # A feature with a public target, two of its own libraries (one of them beside the others in a
-    # folder's list) and a QML module.
+    # A feature with a public target, two of its own libraries (one of them in a folder's list) and two
+    # QML modules, one of them offered without its plugin.
     TASKS = {
         "features/tasks/CMakeLists.txt":
             "quellory_library(quellory_tasks_repository\n  SOURCES repository.cpp)\n"
@@ -106,6 +106,9 @@ class IncludeCheck(unittest.TestCase):
         "features/tasks/row/qml/CMakeLists.txt":
             "qt_add_library(quellory_features_tasks_row_qml STATIC)\n"
             "qt_add_qml_module(quellory_features_tasks_row_qml URI Quellory.Tasks.Row VERSION 1.0)\n",
+        "features/tasks/today/qml/CMakeLists.txt":
+            "qt_add_library(quellory_features_tasks_today_qml STATIC)\n"
+            "qt_add_qml_module(quellory_features_tasks_today_qml URI Quellory.Tasks.Today VERSION 1.0)\n",
     }
 
     def linked(self, path, text):
@@ -121,18 +124,18 @@ class IncludeCheck(unittest.TestCase):
              "quellory_library(n SOURCES n.cpp\n  DEPS Qt6::Core quellory_tasks_repository)", [(2, "quellory_tasks_repository")]),
             ("another feature's feature module", notes,
              "target_link_libraries(n PUBLIC\n\n  quellory_features_tasks_row)", [(3, "quellory_features_tasks_row")]),
-            ("another feature's QML module and its plugin", "features/notes/qml/CMakeLists.txt",
+            ("another feature's QML module it does not offer, and a plugin left out", "features/notes/qml/CMakeLists.txt",
              "target_link_libraries(n_qml PUBLIC quellory_features_tasks_row_qml\n"
-             "  quellory_features_tasks_row_qmlplugin)",
-             [(1, "quellory_features_tasks_row_qml"), (2, "quellory_features_tasks_row_qmlplugin")]),
+             "  quellory_features_tasks_row_qmlplugin quellory_features_tasks_today_qml)",
+             [(2, "quellory_features_tasks_row_qmlplugin"), (2, "quellory_features_tasks_today_qml")]),
             ("inside a generator expression", notes,
              "target_link_libraries(n PRIVATE $<$<CONFIG:Debug>:quellory_tasks_repository>)",
              [(1, "quellory_tasks_repository")]),
             ("after a comment with parentheses", notes,
              "# links (the row)\ntarget_link_libraries(n PRIVATE quellory_features_tasks_row) # (x)",
              [(2, "quellory_features_tasks_row")]),
-            ("the public targets", notes,
-             "target_link_libraries(n PUBLIC quellory_features_tasks_public quellory_features_tasks_public_qml)", []),
+            ("the public target and an offered QML module", notes,
+             "target_link_libraries(n PUBLIC quellory_features_tasks_public quellory_features_tasks_row_qml)", []),
             ("its own feature's libraries", "features/tasks/today/CMakeLists.txt",
              "quellory_library(t SOURCES t.cpp DEPS quellory_tasks_repository quellory_features_tasks_row_qml)", []),
             ("a commented-out link", notes, "# target_link_libraries(n PRIVATE quellory_tasks_repository)", []),
@@ -175,6 +178,8 @@ class IncludeCheck(unittest.TestCase):
             # Names bulk.h in its list.
             "features/tasks/bulk/CMakeLists.txt": "quellory_library(tasks_bulk SOURCES bulk_impl.cpp\n"
                                                   "  ../public/bulk.h)\n",
+            # Only the application links a feature module, whatever public header it implements.
+            "features/tasks/module/CMakeLists.txt": "quellory_feature_module(tasks_module SOURCES seam.cpp)\n",
             # Its own row.cpp in another feature implements nothing of tasks.
             "features/notes/CMakeLists.txt": "quellory_library(notes SOURCES row.cpp)\n",
         }
