@@ -178,15 +178,22 @@ def cmake_words(arguments):
             yield found.group(0), line
 
 
-def feature_targets(root):
-    """Every target the features' CMake lists make, to the feature making it."""
-    owner = {}
+def cmake_tree(root):
+    """Each command of the features' CMake lists with an argument, as (CMakeLists path, name,
+    arguments)."""
     for path in cmake_lists(root):
         with open(os.path.join(root, path), encoding="utf-8") as text:
             for name, arguments in cmake_commands(text.read()):
-                if name in TARGET_MAKERS and arguments:
-                    for suffix in TARGET_MAKERS[name]:
-                        owner[arguments[0][0] + suffix] = feature_of(path)
+                if arguments:
+                    yield path, name, arguments
+
+
+def feature_targets(root):
+    """Every target the features' CMake lists make, to the feature making it."""
+    owner = {}
+    for path, name, arguments in cmake_tree(root):
+        for suffix in TARGET_MAKERS.get(name, ()):
+            owner[arguments[0][0] + suffix] = feature_of(path)
     return owner
 
 
@@ -194,18 +201,16 @@ def public_offers(root):
     """What each feature offers the others in its quellory_feature_public call: {feature: {"LIBRARIES":
     set, "QML_MODULES": set}}."""
     offers = {}
-    for path in cmake_lists(root):
-        with open(os.path.join(root, path), encoding="utf-8") as text:
-            for name, arguments in cmake_commands(text.read()):
-                if name != "quellory_feature_public" or not arguments:
-                    continue
-                lists = offers.setdefault(arguments[0][0], {"LIBRARIES": set(), "QML_MODULES": set()})
-                kind = None
-                for word, _ in cmake_words(arguments[1:]):
-                    if word in lists:
-                        kind = word
-                    elif kind:
-                        lists[kind].add(word)
+    for _, name, arguments in cmake_tree(root):
+        if name != "quellory_feature_public":
+            continue
+        lists = offers.setdefault(arguments[0][0], {"LIBRARIES": set(), "QML_MODULES": set()})
+        kind = None
+        for word, _ in cmake_words(arguments[1:]):
+            if word in lists:
+                kind = word
+            elif kind:
+                lists[kind].add(word)
     return offers
 
 
@@ -214,16 +219,13 @@ def link_offences(root):
     target and the QML modules it offers, as (CMakeLists path, line, target, the target's feature)."""
     owner = feature_targets(root)
     offers = public_offers(root)
-    for path in cmake_lists(root):
-        feature = feature_of(path)
-        with open(os.path.join(root, path), encoding="utf-8") as text:
-            for _, arguments in cmake_commands(text.read()):
-                for word, number in cmake_words(arguments):
-                    other = owner.get(word)
-                    if not other or other == feature or word == public_target(other):
-                        continue
-                    if word not in offers.get(other, {}).get("QML_MODULES", ()):
-                        yield path, number, word, other
+    for path, _, arguments in cmake_tree(root):
+        for word, number in cmake_words(arguments):
+            other = owner.get(word)
+            if not other or other == feature_of(path) or word == public_target(other):
+                continue
+            if word not in offers.get(other, {}).get("QML_MODULES", ()):
+                yield path, number, word, other
 
 
 # The libraries another feature may need behind a public header; a feature module is linked by the
@@ -231,39 +233,36 @@ def link_offences(root):
 LIBRARY_MAKERS = ("add_library", "qt_add_library", "quellory_library")
 
 
-def public_implementations(root, feature):
-    """Each library of `feature` that implements one of its public/ headers (names it or a source of
+def public_implementations(root):
+    """Each library of a feature that implements one of its public/ headers (names it or a source of
     the same name in its list), as (CMakeLists path, line, library, header)."""
-    folder = os.path.join(root, "features", feature, "public")
     headers = {}
-    if os.path.isdir(folder):
-        for name in os.listdir(folder):
-            headers[os.path.splitext(name)[0]] = "features/%s/public/%s" % (feature, name)
-    for path in cmake_lists(root):
-        if feature_of(path) != feature:
+    for path, name, arguments in cmake_tree(root):
+        feature = feature_of(path)
+        if feature is None or name not in LIBRARY_MAKERS:
             continue
-        here = os.path.dirname(path)
-        with open(os.path.join(root, path), encoding="utf-8") as text:
-            for name, arguments in cmake_commands(text.read()):
-                if name not in LIBRARY_MAKERS or not arguments:
-                    continue
-                for argument, _ in arguments[1:]:
-                    source = os.path.normpath(os.path.join(here, argument)).replace(os.sep, "/")
-                    stem, suffix = os.path.splitext(os.path.basename(source))
-                    header = headers.get(stem)
-                    if header and (source == header or suffix == ".cpp"):
-                        yield path, arguments[0][1], arguments[0][0], header
+        if feature not in headers:
+            folder = os.path.join(root, "features", feature, "public")
+            names = os.listdir(folder) if os.path.isdir(folder) else []
+            headers[feature] = {os.path.splitext(n)[0]: "features/%s/public/%s" % (feature, n) for n in names}
+        for argument, _ in arguments[1:]:
+            source = os.path.normpath(os.path.join(os.path.dirname(path), argument)).replace(os.sep, "/")
+            stem, suffix = os.path.splitext(os.path.basename(source))
+            header = headers[feature].get(stem)
+            if header and (source == header or suffix == ".cpp"):
+                yield path, arguments[0][1], arguments[0][0], header
 
 
 def unlinked_implementations(root):
     """Each library implementing a public header that its feature's public target leaves out, as
     (CMakeLists path, line, library, header), for the features that have a quellory_feature_public call."""
-    for feature, offered in sorted(public_offers(root).items()):
-        reported = set()
-        for path, number, library, header in public_implementations(root, feature):
-            if library not in offered["LIBRARIES"] and library not in reported:
-                reported.add(library)
-                yield path, number, library, header
+    offers = public_offers(root)
+    reported = set()
+    for path, number, library, header in public_implementations(root):
+        offered = offers.get(feature_of(path))
+        if offered and library not in offered["LIBRARIES"] and library not in reported:
+            reported.add(library)
+            yield path, number, library, header
 
 
 def read_allowlist(path):
