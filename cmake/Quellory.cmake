@@ -39,6 +39,20 @@ function(quellory_library name)
   endif()
 endfunction()
 
+# quellory_feature_public(<feature> [LIBRARIES ...] [QML_MODULES ...])
+# What the other features may link of one feature (docs/DEVELOPING.md, "Features and layers"):
+# quellory_features_<feature>_public, made here, stands for LIBRARIES, every library behind a header
+# in its public/ (they hold the feature's insides too, which stay its own); QML_MODULES names the QML
+# modules (and plugins) that other features' QML modules import and link as they are. The include
+# check reads both lists.
+function(quellory_feature_public feature)
+  cmake_parse_arguments(ARG "" "" "LIBRARIES;QML_MODULES" ${ARGN})
+  if(ARG_LIBRARIES)
+    add_library(quellory_features_${feature}_public INTERFACE)
+    target_link_libraries(quellory_features_${feature}_public INTERFACE ${ARG_LIBRARIES})
+  endif()
+endfunction()
+
 # quellory_feature_module(<name> SOURCES ... [DEPS ...] [PRIVATE_DEPS ...])
 # What one feature adds to a window (ui/pages/feature_module.h), as a library like any other; the
 # application links every module declared so (app/CMakeLists.txt), and lists it in feature_modules.cpp.

@@ -3,12 +3,16 @@
 
 The layers, lowest first: platform, core (and shared-native), ui, features, app, shell (and widget).
 A file may include its own layer and the layers below it. Inside features/, a feature includes
-another feature only through that feature's public/ headers (features/<name>/public/...).
+another feature only through that feature's public/ headers (features/<name>/public/...), and its
+CMake lists link, of another feature, only what that feature's quellory_feature_public call offers:
+its public target (quellory_features_<name>_public) and the QML modules it names.
 Tests, benchmarks, fuzz targets and tools sit above everything and are not checked.
 
   include_doors.py count [ROOT]            counts per (from feature, included header), most first
   include_doors.py check [ROOT] [--allow FILE]
-                                           prints every offending include; exits 1 when there is one
+                                           prints every offending include and link; exits 1 when
+                                           there is one. FILE holds "path header" or
+                                           "CMakeLists-path target" lines still to mend
   include_doors.py rewrite MAP [ROOT]      rewrites every mention of a moved path in the sources,
                                            MAP holding "old/path.h new/path.h" lines
   include_doors.py publish MAP [ROOT]      moves (git mv) every header another feature includes into
@@ -97,6 +101,170 @@ def offences(root):
                 yield source, number, header, why
 
 
+# The commands of a CMake list that make a target, and how the target's name follows from the first
+# argument: a QML module also makes its plugin.
+TARGET_MAKERS = {
+    "add_library": ("",),
+    "qt_add_library": ("",),
+    "quellory_library": ("",),
+    "quellory_feature_module": ("",),
+    "qt_add_qml_module": ("plugin",),
+}
+CMAKE_WORD = re.compile(r"[A-Za-z_][A-Za-z0-9_]*")
+
+
+def public_target(feature):
+    """The target through which other features link the libraries of `feature`."""
+    return "quellory_features_%s_public" % feature
+
+
+def cmake_lists(root):
+    for folder, dirs, files in os.walk(os.path.join(root, "features")):
+        dirs[:] = sorted(d for d in dirs if not d.startswith("."))
+        if "CMakeLists.txt" in files:
+            yield os.path.relpath(os.path.join(folder, "CMakeLists.txt"), root).replace(os.sep, "/")
+
+
+def cmake_commands(text):
+    """Each command of a CMake list as (name, [(argument, line)]), comments and quotes left out."""
+    command = re.compile(r"([A-Za-z_]\w*)\s*\(")
+    at, line, quoted = 0, 1, False
+    name, depth, arguments, word = None, 0, [], []
+
+    def end_word():
+        if word:
+            arguments.append(("".join(word), line))
+            word.clear()
+
+    while at < len(text):
+        char = text[at]
+        if char == "\n":
+            end_word()
+            line += 1
+        elif quoted:
+            quoted = char != '"'
+            if quoted:
+                word.append(char)
+        elif char == "#":
+            end = text.find("\n", at)
+            at = len(text) if end < 0 else end
+            continue
+        elif name is None:
+            match = command.match(text, at)
+            if match and (at == 0 or not (text[at - 1].isalnum() or text[at - 1] == "_")):
+                name, depth, arguments = match.group(1), 1, []
+                line += text.count("\n", at, match.end())
+                at = match.end()
+                continue
+        elif char == '"':
+            quoted = True
+        elif char in "()":
+            end_word()
+            depth += 1 if char == "(" else -1
+            if depth == 0:
+                yield name, arguments
+                name = None
+        elif char.isspace():
+            end_word()
+        else:
+            word.append(char)
+        at += 1
+
+
+def cmake_words(arguments):
+    """The words of each argument, so that a target named inside a generator expression is found too."""
+    for argument, line in arguments:
+        for found in CMAKE_WORD.finditer(argument):
+            yield found.group(0), line
+
+
+def cmake_tree(root):
+    """Each command of the features' CMake lists with an argument, as (CMakeLists path, name,
+    arguments)."""
+    for path in cmake_lists(root):
+        with open(os.path.join(root, path), encoding="utf-8") as text:
+            for name, arguments in cmake_commands(text.read()):
+                if arguments:
+                    yield path, name, arguments
+
+
+def feature_targets(root):
+    """Every target the features' CMake lists make, to the feature making it."""
+    owner = {}
+    for path, name, arguments in cmake_tree(root):
+        for suffix in TARGET_MAKERS.get(name, ()):
+            owner[arguments[0][0] + suffix] = feature_of(path)
+    return owner
+
+
+def public_offers(root):
+    """What each feature offers the others in its quellory_feature_public call: {feature: {"LIBRARIES":
+    set, "QML_MODULES": set}}."""
+    offers = {}
+    for _, name, arguments in cmake_tree(root):
+        if name != "quellory_feature_public":
+            continue
+        lists = offers.setdefault(arguments[0][0], {"LIBRARIES": set(), "QML_MODULES": set()})
+        kind = None
+        for word, _ in cmake_words(arguments[1:]):
+            if word in lists:
+                kind = word
+            elif kind:
+                lists[kind].add(word)
+    return offers
+
+
+def link_offences(root):
+    """Each mention, in one feature's CMake lists, of another feature's target other than its public
+    target and the QML modules it offers, as (CMakeLists path, line, target, the target's feature)."""
+    owner = feature_targets(root)
+    offers = public_offers(root)
+    for path, _, arguments in cmake_tree(root):
+        for word, number in cmake_words(arguments):
+            other = owner.get(word)
+            if not other or other == feature_of(path) or word == public_target(other):
+                continue
+            if word not in offers.get(other, {}).get("QML_MODULES", ()):
+                yield path, number, word, other
+
+
+# The libraries another feature may need behind a public header; a feature module is linked by the
+# application alone.
+LIBRARY_MAKERS = ("add_library", "qt_add_library", "quellory_library")
+
+
+def public_implementations(root):
+    """Each library of a feature that implements one of its public/ headers (names it or a source of
+    the same name in its list), as (CMakeLists path, line, library, header)."""
+    headers = {}
+    for path, name, arguments in cmake_tree(root):
+        feature = feature_of(path)
+        if feature is None or name not in LIBRARY_MAKERS:
+            continue
+        if feature not in headers:
+            folder = os.path.join(root, "features", feature, "public")
+            names = os.listdir(folder) if os.path.isdir(folder) else []
+            headers[feature] = {os.path.splitext(n)[0]: "features/%s/public/%s" % (feature, n) for n in names}
+        for argument, _ in arguments[1:]:
+            source = os.path.normpath(os.path.join(os.path.dirname(path), argument)).replace(os.sep, "/")
+            stem, suffix = os.path.splitext(os.path.basename(source))
+            header = headers[feature].get(stem)
+            if header and (source == header or suffix == ".cpp"):
+                yield path, arguments[0][1], arguments[0][0], header
+
+
+def unlinked_implementations(root):
+    """Each library implementing a public header that its feature's public target leaves out, as
+    (CMakeLists path, line, library, header), for the features that have a quellory_feature_public call."""
+    offers = public_offers(root)
+    reported = set()
+    for path, number, library, header in public_implementations(root):
+        offered = offers.get(feature_of(path))
+        if offered and library not in offered["LIBRARIES"] and library not in reported:
+            reported.add(library)
+            yield path, number, library, header
+
+
 def read_allowlist(path):
     allowed = set()
     if path:
@@ -140,17 +308,30 @@ def count(root):
 
 def check(root, allow_path):
     allowed = read_allowlist(allow_path)
-    found = 0
+    found = links = 0
     for source, number, header, why in offences(root):
         if (source, header) in allowed:
             continue
         found += 1
         print("%s:%d: includes %s: %s" % (source, number, header, why))
+    for path, number, target, other in link_offences(root):
+        if (path, target) in allowed:
+            continue
+        links += 1
+        print("%s:%d: links %s: into the insides of feature %s" % (path, number, target, other))
+    for path, number, library, header in unlinked_implementations(root):
+        links += 1
+        print("%s:%d: %s implements %s, but %s does not link it" % (
+            path, number, library, header, public_target(feature_of(path))))
     if found:
         print("%d include(s) break the layer order or reach into another feature's insides." % found)
         print("Include another feature only through features/<name>/public/; see docs/DEVELOPING.md.")
-        return 1
-    return 0
+    if links:
+        print("%d link(s) name another feature's own library or leave one out of a public target." % links)
+        print("Link another feature only through quellory_features_<name>_public and the QML modules its "
+              "quellory_feature_public call offers, and list there every library behind a public header; "
+              "see docs/DEVELOPING.md.")
+    return 1 if found or links else 0
 
 
 def rewrite(root, map_path):

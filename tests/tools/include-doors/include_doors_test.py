@@ -93,6 +93,118 @@ class IncludeCheck(unittest.TestCase):
             self.assertNotIn("task_row_view.h", out.getvalue())
             self.assertIn("multi_select.h", out.getvalue())
 
+    # A feature with a public target, two of its own libraries (one of them in a folder's list) and two
+    # QML modules, one of them offered without its plugin.
+    TASKS = {
+        "features/tasks/CMakeLists.txt":
+            "quellory_library(quellory_tasks_repository\n  SOURCES repository.cpp)\n"
+            "quellory_feature_public(tasks LIBRARIES quellory_tasks_repository\n"
+            "  QML_MODULES quellory_features_tasks_row_qml)\n",
+        "features/tasks/row/CMakeLists.txt":
+            "quellory_feature_module(quellory_features_tasks_row SOURCES row.cpp\n"
+            "  DEPS quellory_tasks_repository)\n",
+        "features/tasks/row/qml/CMakeLists.txt":
+            "qt_add_library(quellory_features_tasks_row_qml STATIC)\n"
+            "qt_add_qml_module(quellory_features_tasks_row_qml URI Quellory.Tasks.Row VERSION 1.0)\n",
+        "features/tasks/today/qml/CMakeLists.txt":
+            "qt_add_library(quellory_features_tasks_today_qml STATIC)\n"
+            "qt_add_qml_module(quellory_features_tasks_today_qml URI Quellory.Tasks.Today VERSION 1.0)\n",
+    }
+
+    def linked(self, path, text):
+        """The (line, target) pairs the link check reports for one CMake list beside TASKS."""
+        with tree(dict(self.TASKS, **{path: text})) as root:
+            return [(number, target) for _, number, target, _ in include_doors.link_offences(root)]
+
+    def test_link_cases(self):
+        notes = "features/notes/CMakeLists.txt"
+        cases = [
+            # (what, file, text, flagged)
+            ("another feature's library", notes,
+             "quellory_library(n SOURCES n.cpp\n  DEPS Qt6::Core quellory_tasks_repository)", [(2, "quellory_tasks_repository")]),
+            ("another feature's feature module", notes,
+             "target_link_libraries(n PUBLIC\n\n  quellory_features_tasks_row)", [(3, "quellory_features_tasks_row")]),
+            ("another feature's QML module it does not offer, and a plugin left out", "features/notes/qml/CMakeLists.txt",
+             "target_link_libraries(n_qml PUBLIC quellory_features_tasks_row_qml\n"
+             "  quellory_features_tasks_row_qmlplugin quellory_features_tasks_today_qml)",
+             [(2, "quellory_features_tasks_row_qmlplugin"), (2, "quellory_features_tasks_today_qml")]),
+            ("inside a generator expression", notes,
+             "target_link_libraries(n PRIVATE $<$<CONFIG:Debug>:quellory_tasks_repository>)",
+             [(1, "quellory_tasks_repository")]),
+            ("after a comment with parentheses", notes,
+             "# links (the row)\ntarget_link_libraries(n PRIVATE quellory_features_tasks_row) # (x)",
+             [(2, "quellory_features_tasks_row")]),
+            ("the public target and an offered QML module", notes,
+             "target_link_libraries(n PUBLIC quellory_features_tasks_public quellory_features_tasks_row_qml)", []),
+            ("its own feature's libraries", "features/tasks/today/CMakeLists.txt",
+             "quellory_library(t SOURCES t.cpp DEPS quellory_tasks_repository quellory_features_tasks_row_qml)", []),
+            ("a commented-out link", notes, "# target_link_libraries(n PRIVATE quellory_tasks_repository)", []),
+            ("after a quoted parenthesis", notes,
+             'message(STATUS "a (")\ntarget_link_libraries(n PRIVATE "quellory_tasks_repository")',
+             [(2, "quellory_tasks_repository")]),
+            ("a longer name", notes, "target_link_libraries(n PRIVATE quellory_tasks_repository_extra)", []),
+            ("the app links insides", "app/CMakeLists.txt",
+             "target_link_libraries(a PRIVATE quellory_tasks_repository)", []),
+        ]
+        for what, path, text, expected in cases:
+            with self.subTest(what):
+                self.assertEqual(self.linked(path, text + "\n"), expected)
+
+    def test_check_prints_each_offending_link_and_skips_the_allowed(self):
+        files = dict(self.TASKS, **{
+            "features/notes/CMakeLists.txt": "quellory_library(n SOURCES n.cpp\n"
+                                             "  DEPS quellory_tasks_repository quellory_features_tasks_row)\n",
+            "allowed.txt": "features/notes/CMakeLists.txt quellory_features_tasks_row\n",
+        })
+        with tree(files) as root:
+            out = io.StringIO()
+            with contextlib.redirect_stdout(out):
+                self.assertEqual(include_doors.check(root, None), 1)
+            self.assertIn("features/notes/CMakeLists.txt:2: links quellory_tasks_repository: into the insides of "
+                          "feature tasks", out.getvalue())
+            self.assertIn("features/notes/CMakeLists.txt:2: links quellory_features_tasks_row", out.getvalue())
+
+            out = io.StringIO()
+            with contextlib.redirect_stdout(out):
+                self.assertEqual(include_doors.check(root, os.path.join(root, "allowed.txt")), 1)
+            self.assertNotIn("quellory_features_tasks_row", out.getvalue())
+            self.assertIn("quellory_tasks_repository", out.getvalue())
+
+    def test_a_public_target_links_every_library_behind_a_public_header(self):
+        files = {
+            "features/tasks/public/row.h": "", "features/tasks/public/bulk.h": "", "features/tasks/public/seam.h": "",
+            # Implements row.h by its source, beside it in the feature.
+            "features/tasks/row/CMakeLists.txt": "quellory_library(tasks_row SOURCES\n  row.cpp row_own.h)\n",
+            # Names bulk.h in its list.
+            "features/tasks/bulk/CMakeLists.txt": "quellory_library(tasks_bulk SOURCES bulk_impl.cpp\n"
+                                                  "  ../public/bulk.h)\n",
+            # Only the application links a feature module, whatever public header it implements.
+            "features/tasks/module/CMakeLists.txt": "quellory_feature_module(tasks_module SOURCES seam.cpp)\n",
+            # Its own row.cpp in another feature implements nothing of tasks.
+            "features/notes/CMakeLists.txt": "quellory_library(notes SOURCES row.cpp)\n",
+        }
+        cases = [
+            ("no public target yet", "", []),
+            ("both linked", "quellory_feature_public(tasks LIBRARIES tasks_bulk\n  tasks_row)\n", []),
+            ("one left out", "quellory_feature_public(tasks LIBRARIES tasks_row)\n",
+             [("features/tasks/bulk/CMakeLists.txt", 1, "tasks_bulk", "features/tasks/public/bulk.h")]),
+            ("another feature's call", "quellory_feature_public(notes LIBRARIES tasks_bulk tasks_row)\n"
+                                       "quellory_feature_public(tasks QML_MODULES tasks_row_qml)\n",
+             [("features/tasks/bulk/CMakeLists.txt", 1, "tasks_bulk", "features/tasks/public/bulk.h"),
+              ("features/tasks/row/CMakeLists.txt", 1, "tasks_row", "features/tasks/public/row.h")]),
+        ]
+        for what, text, expected in cases:
+            with self.subTest(what):
+                with tree(dict(files, **{"features/tasks/CMakeLists.txt": text})) as root:
+                    self.assertEqual(list(include_doors.unlinked_implementations(root)), expected)
+                    out = io.StringIO()
+                    with contextlib.redirect_stdout(out):
+                        self.assertEqual(include_doors.check(root, None), 1 if expected else 0)
+                    if expected:
+                        self.assertIn("features/tasks/bulk/CMakeLists.txt:1: tasks_bulk implements "
+                                      "features/tasks/public/bulk.h, but quellory_features_tasks_public does "
+                                      "not link it", out.getvalue())
+
     def test_rewrite_follows_a_move_and_leaves_longer_names(self):
         files = {
             "features/notes/a.cpp": '#include "features/tasks/lists/task_days.h"\n'
