@@ -153,10 +153,11 @@ bool readJsonWithSimdjson(std::string_view utf8, Json &out, int maxDepth)
         return readWith(parser, utf8, out, maxDepth);
     }
     if (utf8.size() <= kLargestSharedText) {
-        static std::mutex sharedInUse;
-        static simdjson::dom::parser shared;
-        if (std::unique_lock<std::mutex> lock(sharedInUse, std::try_to_lock); lock.owns_lock())
-            return readWith(shared, utf8, out, maxDepth);
+        // Never freed: a worker may still be reading while the process exits.
+        static auto *sharedInUse = new std::mutex;
+        static auto *shared = new simdjson::dom::parser;
+        if (std::unique_lock<std::mutex> lock(*sharedInUse, std::try_to_lock); lock.owns_lock())
+            return readWith(*shared, utf8, out, maxDepth);
     }
     simdjson::dom::parser parser;
     return readWith(parser, utf8, out, maxDepth);
