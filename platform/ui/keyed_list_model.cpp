@@ -6,6 +6,54 @@
 
 namespace quellory {
 
+RoleValues::RoleValues(std::initializer_list<Entry> values)
+{
+    m_values.reserve(qsizetype(values.size()));
+    for (const Entry &entry : values)
+        insert(entry.first, entry.second);
+}
+
+const QVariant *RoleValues::find(int role) const
+{
+    for (const Entry &entry : m_values) {
+        if (entry.first == role)
+            return &entry.second;
+    }
+    return nullptr;
+}
+
+QVariant RoleValues::value(int role, const QVariant &fallback) const
+{
+    const QVariant *found = find(role);
+    return found ? *found : fallback;
+}
+
+void RoleValues::insert(int role, QVariant value)
+{
+    (*this)[role] = std::move(value);
+}
+
+QVariant &RoleValues::operator[](int role)
+{
+    for (Entry &entry : m_values) {
+        if (entry.first == role)
+            return entry.second;
+    }
+    return m_values.emplaceBack(role, QVariant()).second;
+}
+
+bool operator==(const RoleValues &a, const RoleValues &b)
+{
+    if (a.m_values.constData() == b.m_values.constData())
+        return a.size() == b.size();
+    if (a.size() != b.size())
+        return false;
+    return std::ranges::all_of(a.m_values, [&b](const RoleValues::Entry &entry) {
+        const QVariant *other = b.find(entry.first);
+        return other && *other == entry.second;
+    });
+}
+
 // The rows while setItems reshapes them. Every position a row holds during one call (its old row,
 // and the place it is moved or inserted to) is a slot in one order fixed in advance; a Fenwick tree
 // over which slots are occupied turns a slot into its current row and a row into its slot in
@@ -285,7 +333,7 @@ void KeyedListModel::updateValue(const QString &key, int role, const QVariant &v
     const int row = rowOf(key);
     if (row < 0)
         return;
-    QHash<int, QVariant> &values = m_items[std::size_t(row)].values;
+    RoleValues &values = m_items[std::size_t(row)].values;
     if (valueOf(m_items[std::size_t(row)], role) == value)
         return;
     values.insert(role, value);
@@ -300,13 +348,13 @@ void KeyedListModel::updateRow(int row, KeyedItem item)
     if (current.values == item.values)
         return;
     QList<int> changed;
-    for (auto it = item.values.cbegin(); it != item.values.cend(); ++it) {
-        if (valueOf(current, it.key()) != it.value())
-            changed.append(it.key());
+    for (const auto &[role, value] : item.values) {
+        if (valueOf(current, role) != value)
+            changed.append(role);
     }
-    for (auto it = current.values.cbegin(); it != current.values.cend(); ++it) {
-        if (!item.values.contains(it.key()) && it.value() != m_defaults.value(it.key()))
-            changed.append(it.key());
+    for (const auto &[role, value] : current.values) {
+        if (!item.values.contains(role) && value != m_defaults.value(role))
+            changed.append(role);
     }
     if (changed.isEmpty())
         return;
@@ -356,8 +404,8 @@ QVariant KeyedListModel::data(const QModelIndex &index, int role) const
 
 QVariant KeyedListModel::valueOf(const KeyedItem &item, int role) const
 {
-    const auto found = item.values.constFind(role);
-    return found != item.values.constEnd() ? *found : m_defaults.value(role);
+    const QVariant *found = item.values.find(role);
+    return found ? *found : m_defaults.value(role);
 }
 
 void KeyedListModel::setRoleDefaults(QHash<int, QVariant> defaults)

@@ -7,15 +7,47 @@
 #include <QVariant>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace quellory {
 
+// The role values of one row. A row holds a handful, and a long list holds tens of thousands of
+// rows: a short list searched in order finds a role as fast as a hash and takes a third of the
+// memory. Copies share the list until one of them changes. Compares equal when the same roles hold
+// the same values, in whatever order they were set.
+class RoleValues {
+public:
+    using Entry = std::pair<int, QVariant>;
+
+    RoleValues() = default;
+    RoleValues(std::initializer_list<Entry> values); // NOLINT(google-explicit-constructor)
+
+    // Nothing when the role holds no value.
+    const QVariant *find(int role) const;
+    QVariant value(int role, const QVariant &fallback = {}) const;
+    bool contains(int role) const { return find(role) != nullptr; }
+    // Sets the role's value, in place of any it held.
+    void insert(int role, QVariant value);
+    // The role's value, made empty when it held none.
+    QVariant &operator[](int role);
+    qsizetype size() const { return m_values.size(); }
+    bool isEmpty() const { return m_values.isEmpty(); }
+    QList<Entry>::const_iterator begin() const { return m_values.cbegin(); }
+    QList<Entry>::const_iterator end() const { return m_values.cend(); }
+
+    friend bool operator==(const RoleValues &a, const RoleValues &b);
+
+private:
+    QList<Entry> m_values;
+};
+
 // One row of a KeyedListModel: a key unique within the model and its role values.
 struct KeyedItem {
     QString key;
-    QHash<int, QVariant> values;
+    RoleValues values;
 
     bool operator==(const KeyedItem &) const = default;
 };

@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <functional>
 #include <map>
 #include <utility>
 
@@ -283,6 +284,80 @@ NoteNameRank NoteListKeys::nameRank() const
 
 namespace {
 
+// Whether folding the case of `utf8` changes nothing but its ASCII letters: then its folded form is
+// the text with those lowered, byte for byte, and a search needs no folded copy of it. A text that is
+// not valid UTF-8 answers false (its folded copy is what replaces the bad bytes).
+bool foldsOnlyAsciiLetters(std::string_view utf8)
+{
+    const auto *bytes = reinterpret_cast<const unsigned char *>(utf8.data());
+    const std::size_t size = utf8.size();
+    std::size_t i = 0;
+    while (i < size) {
+        const unsigned char lead = bytes[i];
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        int length = 0;
+        char32_t point = 0;
+        if ((lead & 0xE0) == 0xC0) {
+            length = 2;
+            point = lead & 0x1F;
+        } else if ((lead & 0xF0) == 0xE0) {
+            length = 3;
+            point = lead & 0x0F;
+        } else if ((lead & 0xF8) == 0xF0) {
+            length = 4;
+            point = lead & 0x07;
+        } else {
+            return false;
+        }
+        if (i + std::size_t(length) > size)
+            return false;
+        for (int k = 1; k < length; ++k) {
+            const unsigned char next = bytes[i + std::size_t(k)];
+            if ((next & 0xC0) != 0x80)
+                return false;
+            point = (point << 6) | (next & 0x3F);
+        }
+        constexpr char32_t kShortest[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (point < kShortest[length] || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF))
+            return false;
+        if (QChar::toCaseFolded(point) != point)
+            return false;
+        i += std::size_t(length);
+    }
+    return true;
+}
+
+constexpr char asciiLower(char c)
+{
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
+
+// Finds a folded text in texts whose folding changes only ASCII letters (foldsOnlyAsciiLetters).
+class AsciiFoldedFinder {
+public:
+    explicit AsciiFoldedFinder(QByteArray folded)
+        : m_folded(std::move(folded)), m_searcher(m_folded.cbegin(), m_folded.cend(), Hash{}, Same{})
+    {
+    }
+    bool foundIn(std::string_view text) const
+    {
+        return std::search(text.begin(), text.end(), m_searcher) != text.end();
+    }
+
+private:
+    struct Hash {
+        std::size_t operator()(char c) const { return std::hash<char>{}(asciiLower(c)); }
+    };
+    struct Same {
+        bool operator()(char a, char b) const { return asciiLower(a) == asciiLower(b); }
+    };
+    QByteArray m_folded;
+    std::boyer_moore_horspool_searcher<QByteArray::const_iterator, Hash, Same> m_searcher;
+};
+
 // The keys of `notes`, the texts of notes unchanged since `last` taken from it. Reads only what it is
 // handed, all of it immutable, so it runs on a worker as well.
 std::shared_ptr<const NoteListKeys> keysOfNotes(const DecodedList<Note> &notes,
@@ -298,7 +373,7 @@ std::shared_ptr<const NoteListKeys> keysOfNotes(const DecodedList<Note> &notes,
         // The last keys keep their notes alive, so an object found there is this very note.
         if (const NoteListKey *known = last ? last->find(*note) : nullptr)
             key.foldedContent = known->foldedContent;
-        else if (note->content)
+        else if (note->content && !foldsOnlyAsciiLetters(note->content->utf8()))
             key.foldedContent = note->content->toString().toCaseFolded().toUtf8();
         const auto title = titles.constFind(note->id);
         key.searchedTitle = title != titles.cend() && title->title == note->title
@@ -366,10 +441,13 @@ DecodedList<Note> notesMatchingSearch(const DecodedList<Note> &notes, const QStr
     // One matcher for every note: its tables are made once per search, not once per text.
     const QStringMatcher inText(query, Qt::CaseInsensitive);
     const QStringMatcher inTitle(query, Qt::CaseSensitive);
-    const QByteArrayMatcher inFoldedText(query.toCaseFolded().toUtf8());
-    const auto keyHolds = [&](const NoteListKey &key) {
-        return (key.foldedContent && inFoldedText.indexIn(*key.foldedContent) >= 0) ||
-               inTitle.indexIn(key.searchedTitle) >= 0;
+    const QByteArray foldedQuery = query.toCaseFolded().toUtf8();
+    const QByteArrayMatcher inFoldedText(foldedQuery);
+    const AsciiFoldedFinder inOwnText(foldedQuery);
+    const auto keyHolds = [&](const NoteListKey &key, const Note &note) {
+        const bool inContent = key.foldedContent ? inFoldedText.indexIn(*key.foldedContent) >= 0
+                                                 : note.content && inOwnText.foundIn(note.content->utf8());
+        return inContent || inTitle.indexIn(key.searchedTitle) >= 0;
     };
     const auto titleHolds = [&](const Note &note) {
         if (titles) {
@@ -383,7 +461,7 @@ DecodedList<Note> notesMatchingSearch(const DecodedList<Note> &notes, const QStr
     kept.reserve(notes.size());
     for (const auto &note : notes) {
         const NoteListKey *key = keys ? keys->find(*note) : nullptr;
-        const bool holds = key ? keyHolds(*key)
+        const bool holds = key ? keyHolds(*key, *note)
                                : (note->content && inText.indexIn(*note->content) >= 0) || titleHolds(*note);
         if (holds || bodyMatches.contains(note->id))
             kept.push_back(note);

@@ -178,7 +178,9 @@ extern const NotifierProvider<NoteSearchTitlesNotifier> noteSearchTitlesProvider
 // note: its searched title, its text with case folded away, and its place in name order.
 struct NoteListKey {
     QString searchedTitle;
-    // In UTF-8, half the size of the text's own form: a substring of it is a substring here too.
+    // The text with case folded away, in UTF-8 (half the size of the text's own form: a substring of
+    // it is a substring here too). Held only when folding changes more than the text's ASCII letters;
+    // any other text is searched in the note's own copy, ASCII letters compared without case.
     std::optional<QByteArray> foldedContent;
     qint64 nameRank = 0;
 };

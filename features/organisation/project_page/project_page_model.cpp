@@ -83,7 +83,7 @@ QHash<int, QVariant> itemRoleDefaults()
     };
 }
 
-KeyedItem item(QString key, const QString &kind, QHash<int, QVariant> values = {})
+KeyedItem item(QString key, const QString &kind, RoleValues values = {})
 {
     values.insert(ProjectPageModel::KindRole, kind);
     return KeyedItem{std::move(key), std::move(values)};

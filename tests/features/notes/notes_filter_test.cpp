@@ -305,6 +305,44 @@ TEST_F(FilterFixture, TheScreenListsTellTheirWatchersOnlyWhenTheirNotesChange)
     EXPECT_EQ(told, (std::map<std::string, int>{{"meeting", 1}, {"screen", 1}})) << "the meeting note renamed";
 }
 
+// The keys search a text in the note's own copy when folding its case changes only ASCII letters,
+// and in a folded copy of their own otherwise; either way a note matches as its folded text would.
+TEST_F(FilterFixture, TextsAreSearchedCaseAsideWithAFoldedCopyOnlyWhereFoldingNeedsOne)
+{
+    struct Case {
+        const char *content;
+        const char *search;
+        bool matches;
+        bool keepsACopy;
+    };
+    const Case cases[] = {
+        {"Meeting with ANNA about \u201cPlans\u201d \u2014 \U0001F389", "anna", true, false},
+        {"Meeting with ANNA about \u201cPlans\u201d \u2014 \U0001F389", "PLANS\u201d", true, false},
+        {"Stra\u00dfe IN K\u00f6ln", "in k\u00d6ln", true, false},
+        {"Caf\u00e9 AU lait", "CAF\u00c9 au", true, false},
+        {"plain ascii only", "ONLY", true, false},
+        {"plain ascii only", "asci only", false, false},
+        {"Notes d'\u00c9T\u00c9", "d'\u00e9t\u00e9", true, true},
+        {"Cooled to 5 \u212a", "5 k", true, true}, // the Kelvin sign folds to a k
+        {"\u00c9T\u00c9", "ete", false, true},
+    };
+    const DateTime at = DateTime::utc(2026, 3, 9, 12);
+    for (const Case &c : cases) {
+        const QString content = QString::fromUtf8(c.content);
+        const DecodedList<Note> notes{
+            withChange(noteOf("n1", "Untitled thoughts", at), [&](Note &n) { n.content = content; })};
+        ProviderContainer listed(scheduler,
+                                 {notesProvider.overrideWithValue(AsyncValue<DecodedList<Note>>::data(notes))});
+        listed.notifier(noteFilterProvider).setSearchText(QString::fromUtf8(c.search));
+        const std::shared_ptr<const NoteListKeys> keys = listed.read(noteListKeysProvider);
+        ASSERT_NE(keys, nullptr);
+        ASSERT_NE(keys->find(*notes[0]), nullptr);
+        EXPECT_EQ(keys->find(*notes[0])->foldedContent.has_value(), c.keepsACopy) << c.content;
+        EXPECT_EQ(listed.read(filteredNotesForScreenProvider).notes.size(), c.matches ? 1u : 0u)
+            << c.content << " / " << c.search;
+    }
+}
+
 // A long list's keys (folded texts, searched titles, name places) are worked out on a worker, not
 // on the window's thread: the first read answers none at once, the keys come in one go, and the
 // search and the name sort list the same notes before and after they come.
