@@ -412,8 +412,12 @@ void NotePageModel::open(const Note &opened)
     listNoteEdit(m_container, m_record, m_host);
     m_controller->addListener([this] {
         markEdited();
+        // Built again once the typing pauses, not on the way to the frame that shows a key.
         if (std::exchange(m_outlineMayChange, false))
-            refreshOutline();
+            m_outlineTimer = m_scheduler.singleShot(kOutlineRefreshDelay, [this] {
+                if (m_controller)
+                    refreshOutline();
+            });
         emit bodyChanged();
     });
     m_state = QStringLiteral("loaded");

@@ -27,6 +27,7 @@
 #include <QUrl>
 #include <QVariantList>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -408,6 +409,9 @@ private:
     KeyedListModel *m_outline;
     // An edit since the outline was built may have changed the headings.
     bool m_outlineMayChange = false;
+    // How long after such an edit the outline is built again; each edit starts the wait anew.
+    static constexpr std::chrono::milliseconds kOutlineRefreshDelay{120};
+    Timer m_outlineTimer;
     // The router's location when the page last looked.
     QString m_routerLocation;
     // The item whose mention the page opens on, until it has.

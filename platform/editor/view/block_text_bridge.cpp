@@ -389,7 +389,7 @@ void BlockTextBridge::reload(bool force)
     if (!force && toEditorText(document->toRawText()) == delta.plainText()) {
         // Typed text is shown already; a change of attributes alone is drawn in place, so the
         // TextEdit keeps its caret and selection.
-        if (delta != m_shown)
+        if (delta != m_shown && !(m_typed && delta == *m_typed))
             restyle(*document, delta);
         m_shown = delta;
         return;
@@ -481,7 +481,11 @@ void BlockTextBridge::onContentsChanged()
     editor::Transaction transaction = state.transaction();
     transaction.replaceText(path, prefix, removed, inserted, attributes);
     transaction.selectionAfter = editor::Selection::collapsed(path, prefix + inserted.size());
+    // The TextEdit holds the typed text already and styles it below: the reload that the change
+    // sets off restyles the block only when it became something else (a pass that made a chip).
+    m_typed = m_shown.compose(editor::Delta().retain(prefix).insert(inserted, attributes).remove(removed));
     state.apply(transaction);
+    m_typed.reset();
 
     // The typed text takes the editor's attributes, not those the TextEdit copied from its
     // neighbour (after a chip, that would make the typed text a chip).

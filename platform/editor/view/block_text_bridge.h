@@ -18,6 +18,7 @@
 #include <QtQml/qqml.h>
 
 #include <functional>
+#include <optional>
 
 class QSyntaxHighlighter;
 class QTextCharFormat;
@@ -121,6 +122,9 @@ private:
     QString m_language;
     // The text and attributes the document shows.
     editor::Delta m_shown;
+    // While text typed into the TextEdit is applied to the block: the block as the TextEdit shows it
+    // once the typed text takes its attributes.
+    std::optional<editor::Delta> m_typed;
 };
 
 } // namespace quellory
