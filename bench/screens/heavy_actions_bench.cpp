@@ -865,7 +865,8 @@ int memoryProbe(int tasks, bool steps, std::chrono::seconds settle)
                 g_jsHeapMegabytes, statusMegabytes("VmRSS:"));
     std::fflush(stdout);
     stopService();
-    // The window goes with the process.
+    // The window goes with the process, its files before it: nothing else would remove them.
+    window.directory.remove();
     std::_Exit(0);
 }
 
