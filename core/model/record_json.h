@@ -177,6 +177,20 @@ template <Record R> const std::array<std::string, fieldCount<R>()> &jsonKeys()
     return keys;
 }
 
+// Which of R's fields refer to another record by its identifier (a key ending in "_id"): read while a
+// ReferenceTextPool lives, equal identifiers share one text.
+template <Record R> const std::array<bool, fieldCount<R>()> &referenceKeys()
+{
+    static const auto references = [] {
+        std::array<bool, fieldCount<R>()> result{};
+        const auto &keys = jsonKeys<R>();
+        for (std::size_t i = 0; i < keys.size(); ++i)
+            result[i] = keys[i].size() > 3 && keys[i].ends_with("_id");
+        return result;
+    }();
+    return references;
+}
+
 namespace detail {
 
 template <typename M, typename D> M defaultValue(const D &slot)
@@ -224,6 +238,15 @@ template <Record R> R fromJson(const Json &json)
     forEachField<R>([&](const auto &f, auto index) {
         using F = std::remove_cvref_t<decltype(f)>;
         const Json *member = findMember(json, keys[index]);
+        if constexpr (std::is_same_v<typename F::Value, QString>) {
+            ReferenceTextPool *pool = ReferenceTextPool::current();
+            if (pool && !f.reader && member && member->is_string() && referenceKeys<R>()[index]) {
+                if (const auto &utf8 = member->template get_ref<const std::string &>(); !utf8.empty()) {
+                    record.*(f.member) = pool->text(utf8);
+                    return;
+                }
+            }
+        }
         auto value = member ? detail::readField(f, *member) : std::nullopt;
         if (value) {
             record.*(f.member) = std::move(*value);

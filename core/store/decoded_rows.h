@@ -138,6 +138,8 @@ std::vector<std::shared_ptr<const T>> decodeEach(const std::vector<CachedRow> &r
             source.emplace(row);
         return std::optional<T>(decoder(*row));
     };
+    // The records of one list share the identifiers they refer to.
+    ReferenceTextPool references;
     std::vector<std::shared_ptr<const T>> records;
     records.reserve(rows.size());
     if constexpr (kDecodesIntoOneBlock<T>) {

@@ -5,6 +5,7 @@ namespace quellory {
 namespace {
 
 thread_local const std::shared_ptr<const Json> *t_sourceRow = nullptr;
+thread_local ReferenceTextPool *t_referencePool = nullptr;
 
 // Whether `value` is the value of one of `row`'s members (not something deeper, nor a copy).
 bool isMemberOf(const Json &row, const Json &value)
@@ -56,6 +57,31 @@ SharedTextSource::SharedTextSource(std::shared_ptr<const Json> row) : m_row(std:
 SharedTextSource::~SharedTextSource()
 {
     t_sourceRow = m_previous;
+}
+
+ReferenceTextPool::ReferenceTextPool() : m_previous(t_referencePool)
+{
+    t_referencePool = this;
+}
+
+ReferenceTextPool::~ReferenceTextPool()
+{
+    t_referencePool = m_previous;
+}
+
+ReferenceTextPool *ReferenceTextPool::current()
+{
+    return t_referencePool;
+}
+
+QString ReferenceTextPool::text(const std::string &utf8)
+{
+    const auto found = m_texts.find(utf8);
+    if (found != m_texts.end())
+        return found->second;
+    QString text = QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+    m_texts.emplace(utf8, text);
+    return text;
 }
 
 } // namespace quellory

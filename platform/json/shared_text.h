@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace quellory {
 
@@ -64,6 +65,26 @@ public:
 private:
     std::shared_ptr<const Json> m_row;
     const std::shared_ptr<const Json> *m_previous = nullptr;
+};
+
+// While one lives on a thread, records read there share one copy of each identifier they refer to
+// (their project's, their area's): a hundred thousand tasks in forty projects hold forty copies of
+// their project identifiers, not a hundred thousand. Pools nest; the innermost one is used.
+class ReferenceTextPool {
+public:
+    ReferenceTextPool();
+    ~ReferenceTextPool();
+    ReferenceTextPool(const ReferenceTextPool &) = delete;
+    ReferenceTextPool &operator=(const ReferenceTextPool &) = delete;
+
+    // The pool in effect on this thread, if any.
+    static ReferenceTextPool *current();
+    // `utf8` as text, the same copy for every equal `utf8` asked of this pool.
+    QString text(const std::string &utf8);
+
+private:
+    std::unordered_map<std::string, QString> m_texts;
+    ReferenceTextPool *m_previous = nullptr;
 };
 
 } // namespace quellory

@@ -1,4 +1,6 @@
 #include "core/store/decoded_rows.h"
+#include "core/model/record_json.h"
+#include "core/model/tasks_notes.h"
 #include "tests/support/run_task.h"
 
 #include <QThread>
@@ -124,6 +126,40 @@ TEST(DecodeTypedRows, RecordsThatShareTheirRowsTextLetReplacedRowsGo)
     shown = runToEnd(decodeTypedRows<Body>(rows, decoder, &table));
     EXPECT_EQ(shown[0]->text.toString(), QStringLiteral("edited"));
     EXPECT_TRUE(first.expired());
+}
+
+// The records of one list share one copy of each identifier they refer to, in large lists (read on
+// workers) and small ones; their own identifiers and their other texts stay theirs, and every value
+// reads as it would alone.
+TEST(DecodeTypedRows, RecordsOfAListShareTheIdentifiersTheyReferTo)
+{
+    for (const int count : {3, int(kLargeRowCount) + 1}) {
+        std::vector<CachedRow> rows;
+        for (int i = 0; i < count; ++i)
+            rows.push_back(std::make_shared<const Json>(Json{
+                {"id", "task-" + std::to_string(i)},
+                {"title", "Same title"},
+                {"created_at", "2026-03-09T12:00:00.000Z"},
+                {"updated_at", "2026-03-09T12:00:00.000Z"},
+                {"project_id", i % 2 ? "9b2f6a1e-5c1d-4c3e-8f7a-2d4b6e8a0c11" : "project-even"},
+                {"section_id", ""},
+            }));
+        const auto records =
+            runToEnd(decodeTypedRows<Task>(rows, [](const Json &row) { return std::optional(fromJson<Task>(row)); },
+                                           nullptr));
+        ASSERT_EQ(records.size(), std::size_t(count));
+        const Task &first = *records[1];
+        const Task &third = *records[3 % count];
+        EXPECT_EQ(first.projectId, QStringLiteral("9b2f6a1e-5c1d-4c3e-8f7a-2d4b6e8a0c11"));
+        EXPECT_EQ(records[0]->projectId, QStringLiteral("project-even"));
+        EXPECT_EQ(first.sectionId, QString()) << "an empty reference reads as it always did";
+        EXPECT_EQ(records[2 % count]->id, QStringLiteral("task-%1").arg(2 % count));
+        if (count > 3) {
+            EXPECT_EQ(first.projectId->constData(), third.projectId->constData()) << count;
+            EXPECT_NE(first.title.constData(), third.title.constData()) << "titles are not references";
+        }
+        EXPECT_EQ(records[0]->projectId->constData(), records[2]->projectId->constData()) << count;
+    }
 }
 
 // Lists opening together over one large kind: a decode of rows that another is reading waits for
