@@ -122,7 +122,7 @@ void BM_HandCodedLoop(benchmark::State &state)
         }
         for (const auto &note : notes) {
             matched += note->projectId && inAreas.contains(*note->projectId) && note->content &&
-                       note->content->contains(QLatin1String("budget"), Qt::CaseInsensitive);
+                       note->content->toString().contains(QLatin1String("budget"), Qt::CaseInsensitive);
         }
     }
     benchmark::DoNotOptimize(matched);
