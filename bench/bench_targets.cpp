@@ -147,7 +147,7 @@ std::vector<std::string> benchSummaryLines(const std::vector<BenchTarget> &targe
         std::optional<double> previous;
         std::string previousSize;
         for (const BenchFigure &figure : figures) {
-            if (figure.name != target.figure)
+            if (figure.name != target.figure || (!target.size.empty() && figure.size != target.size))
                 continue;
             lines.push_back(summaryLine(target, figure, figures, previous, previousSize, width));
             previous = valueOf(figure, target);

@@ -28,6 +28,8 @@ struct BenchTarget {
     bool higherIsBetter = false;
     // A goal set against the floor: the most the ratio may be; 0 for none.
     double maxRatio = 0;
+    // The size whose figure the goal is for ("tasks:10000"); "" for every size.
+    std::string size;
 };
 
 // Registers a target; returns a value so it can run at static initialisation.

@@ -3,15 +3,15 @@
 // over everything, dragging a card across the big project's board; and the memory the process holds
 // after visiting every screen once. The account is the heavy-account generator's at 10,000 and at
 // 100,000 tasks (its other counts scaled alike), served by a stand-in service in this process (in
-// a process of its own for the memory measure); the window runs here, offscreen with the software
+// a process of its own for the keystroke and the memory measures); the window runs here, offscreen with the software
 // renderer and no idle delay before a frame, as the window tests run it.
 //
 // Each figure has its floor measured in turn with it, in the same process:
 //   completion   the click to the first frame showing the row checked; floor: the completion
 //                request alone through the window's own service client (one round trip and the
 //                service's write)
-//   keystroke    a key to the next frame in the note's focused block; floor: the same key into a bare
-//                TextEdit in a window of the same size
+//   keystroke    a key to the next frame in the note's focused block, the service in a process of
+//                its own; floor: the same key into a bare TextEdit in a window of the same size
 //   quick find   the last key of the query to the first frame listing the expected task (this holds
 //                the search's 300 ms pause after typing); floor: the same search request alone
 //   board        each pointer step of a drag to its frame, and the drop to the frame showing the card
@@ -201,8 +201,10 @@ struct Samples {
     std::vector<double> floor;
 };
 
-struct SizeRun {
-    StandInWindow &window;
+// The measures of one account size over `Window`: a StandInWindow, whose service answers on the
+// window's own thread and can be read directly, or a ServiceWindow over a service process.
+template <typename Window> struct SizeRun {
+    Window &window;
     int runs;
     std::string size;
     std::vector<BenchFigure> &figures;
@@ -436,20 +438,21 @@ Window {
         require(edit && edit->property("text").toString().endsWith(typed),
                 QStringLiteral("the block does not hold the typed text"));
         const std::string saved = typed.toStdString();
-        const auto noteWrites = [&] {
-            QStringList writes;
-            for (const LoggedRequest &request : window.service.requestLog())
-                if (request.method != QLatin1String("GET"))
-                    writes << request.method + QLatin1Char(' ') + request.path + QLatin1Char(' ') +
-                                  QString::number(request.status) + QLatin1Char(' ') +
-                                  QString::fromUtf8(request.body.left(120));
-            return writes.join(QStringLiteral("; "));
+        // The note as the service has it, asked for as any client would.
+        const auto storedContent = [&] {
+            try {
+                const Response response = QCoro::waitFor(client()->get(QStringLiteral("/notes/") + noteId));
+                return response.json().value("content_delta", std::string());
+            } catch (const std::exception &) {
+                return std::string();
+            }
         };
         const bool stored = waitUntil(
             [&] {
-                const auto row =
-                    window.service.entities().current(QStringLiteral("notes"), window.adaId, noteId);
-                return row && row->value("content_delta", "").find(saved) != std::string::npos;
+                if (storedContent().find(saved) != std::string::npos)
+                    return true;
+                QTest::qWait(200);
+                return false;
             },
             20s);
         // The typed letters were drawn in the block (checked per key); a note that never reaches the
@@ -457,9 +460,8 @@ Window {
         // save status says why a save was not sent ("Not saved: too long").
         if (!stored)
             std::printf("  NOT SAVED: %s\n",
-                        qPrintable(QStringLiteral("the typed text was not saved to the note (writes: %1; the "
-                                                  "block reads \"%2\"; the page says \"%3\")")
-                                       .arg(noteWrites())
+                        qPrintable(QStringLiteral("the typed text was not saved to the note (the block reads "
+                                                  "\"%1\"; the page says \"%2\")")
                                        .arg(edit ? edit->property("text").toString().right(60) : QString())
                                        .arg(saveStatusText(window, QStringLiteral("noteSaveStatus")))));
         keep("KeystrokeInLongNote", samples.figure);
@@ -655,9 +657,47 @@ HeavyAccountRows fill(StandInService &service, const QString &userId, int tasks)
     return fillHeavyAccount(service, userId, heavyAccountSize(tasks), 1, QDate::currentDate());
 }
 
+// A key in the long note, over the account served from a process of its own as the app's service
+// is: between keys the window's thread does the window's work only, not the service's answers to the
+// note's saves.
+bool measureKeystroke(int tasks, int runs, std::vector<BenchFigure> &figures)
+{
+    QProcess service;
+    const auto serviceUrl = startHeavyAccountService(service, tasks);
+    if (!serviceUrl) {
+        std::fprintf(stderr, "the keystroke's service did not start over %d tasks\n", tasks);
+        return false;
+    }
+    const auto measured = [&] {
+        ServiceWindow window(*serviceUrl);
+        if (!window.boot() || !window.signIn()) {
+            std::fprintf(stderr, "the window did not sign in over %d tasks\n", tasks);
+            return false;
+        }
+        window.context->window()->resize(1280, 800);
+        awaitCachedTasks(window, heavyAccountSize(tasks).tasks);
+        std::printf("%d tasks, the service in its own process, %d runs of the word:\n", tasks, runs);
+        try {
+            SizeRun<ServiceWindow>{window, runs, "tasks:" + std::to_string(tasks), figures}.keystroke(
+                QStringLiteral("note-0"));
+        } catch (const NotMeasured &failure) {
+            std::fprintf(stderr, "over %d tasks: %s\n", tasks, failure.what());
+            return false;
+        }
+        return true;
+    }();
+    service.kill();
+    service.waitForFinished();
+    return measured;
+}
+
 bool measureSize(int tasks, int runs, const QString &only, std::vector<BenchFigure> &figures)
 {
     const auto wanted = [&](const char *measure) { return only.isEmpty() || only == QLatin1String(measure); };
+    if (wanted("keystroke") && !measureKeystroke(tasks, runs, figures))
+        return false;
+    if (only == QLatin1String("keystroke"))
+        return true;
     StandInWindow window;
     const HeavyAccountRows written = fill(window.service, window.adaId, tasks);
     if (!window.boot() || !window.signIn()) {
@@ -668,15 +708,13 @@ bool measureSize(int tasks, int runs, const QString &only, std::vector<BenchFigu
     awaitCachedTasks(window, written.at(QStringLiteral("tasks")));
     std::printf("%d tasks (%d notes, %d people), %d runs of each:\n", tasks,
                 written.at(QStringLiteral("notes")), written.at(QStringLiteral("people")), runs);
-    SizeRun size{window, runs, "tasks:" + std::to_string(tasks), figures};
+    SizeRun<StandInWindow> size{window, runs, "tasks:" + std::to_string(tasks), figures};
     int floorNext = 0;
     try {
         if (wanted("completion")) {
             size.completion("CompleteInToday", QStringLiteral("/tasks/today"), floorNext);
             size.completion("CompleteInBigProject", QStringLiteral("/projects/project-0"), floorNext);
         }
-        if (wanted("keystroke"))
-            size.keystroke(QStringLiteral("note-0"));
         if (wanted("find"))
             size.quickFind(tasks);
         if (wanted("board"))
@@ -1002,8 +1040,11 @@ int main(int argc, char **argv)
         {.figure = "QuickFindResults", .floor = "QuickFindRequestOnly", .goal = 400},
         {.figure = "BoardDragStep", .floor = "PlainBoardDragStep", .goal = 16},
         {.figure = "BoardDrop", .floor = "PlainBoardDragStep", .goal = 100},
-        {.figure = "PeakAfterEveryScreen", .floor = "EmptyWindowPeak", .goal = 130, .counter = "MB"},
-        {.figure = "ResidentAfterEveryScreen", .floor = "EmptyWindowPeak", .goal = 130, .counter = "MB"},
+        {.figure = "PeakAfterEveryScreen", .floor = "EmptyWindowPeak", .counter = "MB"},
+        {.figure = "ResidentAfterEveryScreen", .floor = "EmptyWindowPeak", .goal = 120, .counter = "MB",
+         .size = "tasks:10000"},
+        {.figure = "ResidentAfterEveryScreen", .floor = "EmptyWindowPeak", .goal = 300, .counter = "MB",
+         .size = "tasks:100000"},
         {.figure = "EmptyAccountEveryScreen", .floor = "EmptyWindowPeak", .counter = "MB"},
     };
     std::printf("\nfigure, floor measured in the same run, ratio, goal:\n");

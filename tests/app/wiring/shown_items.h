@@ -14,7 +14,7 @@ namespace quellory::testing {
 
 inline void collectShownItems(QQuickItem *item, const QString &name, std::vector<QQuickItem *> &found)
 {
-    if (!item->isVisible() || StandInWindow::isLeaving(item))
+    if (!item->isVisible() || ServiceWindow::isLeaving(item))
         return;
     if (item->objectName() == name)
         found.push_back(item);
@@ -22,7 +22,7 @@ inline void collectShownItems(QQuickItem *item, const QString &name, std::vector
         collectShownItems(child, name, found);
 }
 
-inline std::vector<QQuickItem *> shownItemsTopDown(StandInWindow &window, const QString &name)
+inline std::vector<QQuickItem *> shownItemsTopDown(ServiceWindow &window, const QString &name)
 {
     std::vector<QQuickItem *> found;
     collectShownItems(window.context->window()->contentItem(), name, found);
@@ -33,7 +33,7 @@ inline std::vector<QQuickItem *> shownItemsTopDown(StandInWindow &window, const 
 }
 
 // Clicks the middle of the character (a chip) at `position` of a block's text; how wide it is drawn.
-inline qreal clickChip(StandInWindow &window, QQuickItem *edit, int position)
+inline qreal clickChip(ServiceWindow &window, QQuickItem *edit, int position)
 {
     QRectF start;
     QRectF end;
@@ -46,7 +46,7 @@ inline qreal clickChip(StandInWindow &window, QQuickItem *edit, int position)
 }
 
 // The "text" of the shown item of that name; empty when none is shown.
-inline QString shownText(StandInWindow &window, const QString &name)
+inline QString shownText(ServiceWindow &window, const QString &name)
 {
     QQuickItem *item = window.shownItem(name);
     return item ? item->property("text").toString() : QString();
@@ -54,7 +54,7 @@ inline QString shownText(StandInWindow &window, const QString &name)
 
 // What a save-status line reads (its failure message, "Saving…" or "Saved · …"), empty when none
 // is shown.
-inline QString saveStatusText(StandInWindow &window, const QString &name)
+inline QString saveStatusText(ServiceWindow &window, const QString &name)
 {
     QQuickItem *line = window.shownItem(name);
     const QObject *status = line ? line->property("status").value<QObject *>() : nullptr;
