@@ -154,6 +154,29 @@ std::vector<EncodedRow> encodeRowsSplit(const std::map<QString, CachedRow> &rows
 
 namespace {
 
+// The bytes of the rows' own strings (a note's document, a title): about the size of their text,
+// without writing it. Nested values are left out; rows keep their long texts at the top.
+qsizetype topLevelTextBytes(const std::map<QString, Json> &rows)
+{
+    qsizetype bytes = 0;
+    for (const auto &[id, row] : rows) {
+        if (!row.is_object())
+            continue;
+        for (const auto &member : row.items())
+            if (member.value().is_string())
+                bytes += qsizetype(member.value().get_ref<const std::string &>().size());
+    }
+    return bytes;
+}
+
+qsizetype storedTextBytes(const std::vector<StoredRowText> &rows)
+{
+    qsizetype bytes = 0;
+    for (const StoredRowText &row : rows)
+        bytes += row.second.size();
+    return bytes;
+}
+
 // Not coroutines: g++ 12 mishandles lambdas built inside a coroutine frame. Results come back
 // through a pointer because awaiting a QFuture copies its result on the event loop.
 QFuture<std::shared_ptr<CachedRows>> startDecoding(std::vector<StoredRowText> rows, QThreadPool *pool)
@@ -184,7 +207,7 @@ QCoro::Task<CachedRows> decodeRowsInBackground(std::vector<StoredRowText> rows, 
 
 QCoro::Task<CachedRows> decodeRows(std::vector<StoredRowText> rows, QThreadPool *pool)
 {
-    if (rows.size() < kLargeRowCount)
+    if (rows.size() < kLargeRowCount && storedTextBytes(rows) < kLargeRowBytes)
         co_return decodeRowsNow(std::move(rows));
     CachedRows decoded = co_await decodeRowsInBackground(std::move(rows), pool);
     co_return decoded;
@@ -192,7 +215,7 @@ QCoro::Task<CachedRows> decodeRows(std::vector<StoredRowText> rows, QThreadPool 
 
 QCoro::Task<std::vector<EncodedRow>> encodeRows(std::map<QString, Json> rows)
 {
-    if (rows.size() < kLargeRowCount)
+    if (rows.size() < kLargeRowCount && topLevelTextBytes(rows) < kLargeRowBytes)
         co_return encodeRowsNow(rows);
     const std::shared_ptr<std::vector<EncodedRow>> encoded = co_await startEncoding(std::move(rows));
     co_return std::move(*encoded);

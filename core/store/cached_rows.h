@@ -1,8 +1,9 @@
 #pragma once
 
 // The in-memory form of cached rows and their conversion to and from the text kept in the store.
-// Lists of kLargeRowCount rows or more are converted on a background worker, so a large kind
-// never stalls the event loop; smaller ones are converted in place to spare the hand-off.
+// Lists of kLargeRowCount rows or more, or of kLargeRowBytes of text, are converted on a background
+// worker, so a large kind or a long note never stalls the event loop; smaller ones are converted in
+// place to spare the hand-off.
 
 #include "platform/json/json.h"
 
@@ -27,6 +28,9 @@ using CachedRow = std::shared_ptr<const Json>;
 using CachedRows = std::map<QString, CachedRow>;
 
 inline constexpr std::size_t kLargeRowCount = 500;
+// Fewer rows are still converted on a worker when their text comes to this many bytes: one long
+// note is as much work as a large list of tasks.
+inline constexpr qsizetype kLargeRowBytes = 64 * 1024;
 
 // A row's "version" member when it is a number, truncated to an integer.
 std::optional<qint64> versionOfJson(const Json &row);

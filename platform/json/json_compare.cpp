@@ -161,6 +161,9 @@ std::size_t jsonHash(const Json &value)
 
 bool jsonTextsDeepEqual(const QString &a, const QString &b)
 {
+    // The same text is the same value, and a saved document mostly comes back as it was sent.
+    if (a == b)
+        return true;
     try {
         return jsonDeepEqual(parseJson(a), parseJson(b));
     } catch (const JsonParseError &) {

@@ -420,6 +420,7 @@ void UnifiedEditorController::start(Document document, Scheduler &scheduler)
     editor::EditorState::setTypedTextAttributeRule(&typedTextAttributesBesideEmbeds);
     m_guard = std::make_unique<EditorSelectionGuard>(*m_state, scheduler);
     connect(m_state.get(), &editor::EditorState::transactionApplied, this, [this](const editor::TransactionEvent &event) {
+        m_jsonText.reset();
         if (event.phase != editor::TransactionEvent::Phase::After)
             return;
         for (const auto &listener : m_listeners)
@@ -458,7 +459,9 @@ Json UnifiedEditorController::documentJson() const
 
 QString UnifiedEditorController::documentJsonText() const
 {
-    return editorDocumentJsonText(m_state->document());
+    if (!m_jsonText)
+        m_jsonText = editorDocumentJsonText(m_state->document());
+    return *m_jsonText;
 }
 
 } // namespace quellory

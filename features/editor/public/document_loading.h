@@ -96,13 +96,15 @@ public:
     void addListener(ChangeListener listener);
 
     Json documentJson() const;
-    // What a save sends as the stored field.
+    // What a save sends as the stored field. Written once per version of the document: the
+    // autosaver's draft, its save and its check after the save all ask for the same text.
     QString documentJsonText() const;
 
 private:
     void start(editor::Document document, Scheduler &scheduler);
 
     std::unique_ptr<editor::EditorState> m_state;
+    mutable std::optional<QString> m_jsonText; // until the document next changes
     std::unique_ptr<EditorSelectionGuard> m_guard;
     std::vector<ChangeListener> m_listeners;
 };

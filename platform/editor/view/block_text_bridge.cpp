@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QSyntaxHighlighter>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextObjectInterface>
@@ -448,6 +449,24 @@ void BlockTextBridge::restyle(QTextDocument &document, const editor::Delta &delt
     m_writing = false;
 }
 
+namespace {
+
+// Whether every character in [from, to) of `document` has `format`.
+bool formattedAs(const QTextDocument &document, int from, int to, const QTextCharFormat &format)
+{
+    for (QTextBlock block = document.findBlock(from); block.isValid() && block.position() < to;
+         block = block.next()) {
+        for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
+            const QTextFragment part = fragment.fragment();
+            if (part.position() < to && part.position() + part.length() > from && part.charFormat() != format)
+                return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 void BlockTextBridge::onContentsChanged()
 {
     if (m_writing || !m_view)
@@ -489,11 +508,15 @@ void BlockTextBridge::onContentsChanged()
 
     // The typed text takes the editor's attributes, not those the TextEdit copied from its
     // neighbour (after a chip, that would make the typed text a chip).
+    // Mostly it copied the same ones, and a format set again would lay the block out a second time.
+    const QTextCharFormat format = styled(attributes);
+    if (formattedAs(*document, int(prefix), int(prefix + inserted.size()), format))
+        return;
     m_writing = true;
     QTextCursor cursor(document);
     cursor.setPosition(int(prefix));
     cursor.setPosition(int(prefix + inserted.size()), QTextCursor::KeepAnchor);
-    cursor.setCharFormat(styled(attributes));
+    cursor.setCharFormat(format);
     m_writing = false;
 }
 

@@ -169,5 +169,34 @@ TEST(DocumentLoading, TypedTextNextToAnEmbedStaysPlainAndListenersHearChanges)
     EXPECT_FALSE(isDocumentEmpty(state.document()));
 }
 
+TEST(DocumentLoading, TheSavedTextFollowsEveryChangeOfTheDocument)
+{
+    VirtualScheduler scheduler;
+    UnifiedEditorController controller(
+        QStringLiteral(R"({"document":{"type":"page","children":[{"type":"paragraph","data":{"delta":[{"insert":"a"}]}}]}})"),
+        std::nullopt, scheduler);
+    editor::EditorState &state = controller.editorState();
+    const QString opened = controller.documentJsonText();
+    EXPECT_EQ(controller.documentJsonText(), opened);
+
+    state.updateSelection(editor::Selection::collapsed({0}, 1));
+    state.insertTextAtSelection(QStringLiteral("b"));
+    const QString typed = controller.documentJsonText();
+    EXPECT_NE(typed, opened);
+    EXPECT_EQ(typed, editorDocumentJsonText(state.document()));
+
+    state.undo();
+    EXPECT_EQ(controller.documentJsonText(), opened);
+    state.redo();
+    EXPECT_EQ(controller.documentJsonText(), typed);
+
+    // A transaction that fails leaves the document, and so the text, as it was.
+    editor::Transaction broken = state.transaction();
+    broken.replaceText({7}, 0, 0, QStringLiteral("x"), Json());
+    EXPECT_ANY_THROW(state.apply(broken));
+    EXPECT_EQ(controller.documentJsonText(), typed);
+    EXPECT_EQ(controller.documentJsonText(), editorDocumentJsonText(state.document()));
+}
+
 } // namespace
 } // namespace quellory
