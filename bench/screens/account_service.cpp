@@ -31,6 +31,17 @@ int serveHeavyAccount(int tasks)
     return QCoreApplication::exec();
 }
 
+bool signInOverHeavyAccount(testing::ServiceWindow &window, int accountTasks)
+{
+    if (!window.boot() || !window.signIn()) {
+        std::fprintf(stderr, "the window did not sign in over %d tasks\n", accountTasks);
+        return false;
+    }
+    window.context->window()->resize(1280, 800);
+    awaitCachedTasks(window, accountTasks);
+    return true;
+}
+
 bool awaitCachedTasks(testing::ServiceWindow &window, int accountTasks, std::chrono::seconds limit)
 {
     EntityCache *cache = window.context->providers().read(syncEntityCacheProvider);

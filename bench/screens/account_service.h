@@ -34,6 +34,10 @@ int serveHeavyAccount(int tasks);
 bool awaitCachedTasks(testing::ServiceWindow &window, int accountTasks,
                       std::chrono::seconds limit = std::chrono::minutes(10));
 
+// Boots the window, signs Ada in, gives the window 1280×800 and waits for the account's tasks to be
+// cached (awaitCachedTasks). False, with a line on the error stream, when the sign-in failed.
+bool signInOverHeavyAccount(testing::ServiceWindow &window, int accountTasks);
+
 // Starts this program as the account's service in `service`; its address, or none when it did not
 // come up.
 std::optional<QUrl> startHeavyAccountService(QProcess &service, int tasks);

@@ -670,12 +670,8 @@ bool measureKeystroke(int tasks, int runs, std::vector<BenchFigure> &figures)
     }
     const auto measured = [&] {
         ServiceWindow window(*serviceUrl);
-        if (!window.boot() || !window.signIn()) {
-            std::fprintf(stderr, "the window did not sign in over %d tasks\n", tasks);
+        if (!signInOverHeavyAccount(window, heavyAccountSize(tasks).tasks))
             return false;
-        }
-        window.context->window()->resize(1280, 800);
-        awaitCachedTasks(window, heavyAccountSize(tasks).tasks);
         std::printf("%d tasks, the service in its own process, %d runs of the word:\n", tasks, runs);
         try {
             SizeRun<ServiceWindow>{window, runs, "tasks:" + std::to_string(tasks), figures}.keystroke(

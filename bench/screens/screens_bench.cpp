@@ -188,12 +188,8 @@ bool measureSize(int tasks, int runs, const std::vector<Screen> &screens, std::v
         }
     } stopService{service};
     ServiceWindow window(*serviceUrl);
-    if (!window.boot() || !window.signIn()) {
-        std::fprintf(stderr, "the window did not sign in over %d tasks\n", tasks);
+    if (!signInOverHeavyAccount(window, heavyAccountSize(tasks).tasks))
         return false;
-    }
-    window.context->window()->resize(1280, 800);
-    awaitCachedTasks(window, heavyAccountSize(tasks).tasks);
     std::map<std::string, Samples> samples;
     for (int run = 0; run <= runs; ++run) {
         for (const Screen &screen : screens) {

@@ -394,26 +394,37 @@ const Node *Document::nodeAt(const NodePath &path) const
 std::vector<Node *> Document::allNodes()
 {
     std::vector<Node *> nodes;
+    firstNodeWhere([&nodes](Node &node) {
+        nodes.push_back(&node);
+        return false;
+    });
+    return nodes;
+}
+
+Node *Document::firstNodeWhere(const std::function<bool(Node &)> &matches)
+{
     std::vector<Node *> stack;
     for (int i = m_root->childCount() - 1; i >= 0; --i)
         stack.push_back(m_root->childAt(i));
     while (!stack.empty()) {
         Node *node = stack.back();
         stack.pop_back();
-        nodes.push_back(node);
+        if (matches(*node))
+            return node;
         for (int i = node->childCount() - 1; i >= 0; --i)
             stack.push_back(node->childAt(i));
     }
-    return nodes;
+    return nullptr;
+}
+
+Node *Document::nodeWithId(quint64 id)
+{
+    return firstNodeWhere([id](const Node &node) { return node.id() == id; });
 }
 
 Node *Document::firstTextNode()
 {
-    for (Node *node : allNodes()) {
-        if (node->hasDelta())
-            return node;
-    }
-    return nullptr;
+    return firstNodeWhere([](const Node &node) { return node.hasDelta(); });
 }
 
 Node *Document::lastTextNode()

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -130,6 +131,10 @@ public:
     Node *lastTextNode();
     // Depth-first, document order, root excluded.
     std::vector<Node *> allNodes();
+    // The first node in document order for which `matches` holds (the walk stops there); nullptr
+    // when none does.
+    Node *firstNodeWhere(const std::function<bool(Node &)> &matches);
+    Node *nodeWithId(quint64 id);
 
 private:
     std::unique_ptr<Node> m_root;

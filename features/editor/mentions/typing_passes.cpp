@@ -46,15 +46,6 @@ bool takesMarkup(const Node &block)
     return block.hasDelta() && block.type() != QLatin1String("code");
 }
 
-Node *nodeWithId(Document &document, quint64 id)
-{
-    for (Node *node : document.allNodes()) {
-        if (node->id() == id)
-            return node;
-    }
-    return nullptr;
-}
-
 // An offset of a selection end in the block, moved over a stretch [start, end) that became one
 // character.
 qsizetype shrunkOffset(qsizetype offset, qsizetype start, qsizetype end)
@@ -122,7 +113,7 @@ QCoro::Task<> convertWikiLinksLater(QPointer<EditorState> state, QPointer<QObjec
     if (!convertWikiLinks(*state, blocks, lookup) || !applied)
         co_return;
     for (quint64 id : blocks) {
-        if (const Node *node = nodeWithId(state->document(), id))
+        if (const Node *node = state->document().nodeWithId(id))
             applied(*node);
     }
 }
@@ -206,7 +197,7 @@ bool convertWikiLinks(EditorState &state, const std::vector<quint64> &blockIds, 
     Transaction transaction = state.transaction();
     std::optional<Selection> selection = state.selection();
     for (quint64 id : blockIds) {
-        const Node *block = nodeWithId(state.document(), id);
+        const Node *block = state.document().nodeWithId(id);
         if (!block || !block->hasDelta())
             continue;
         const NodePath path = block->path();
@@ -349,7 +340,7 @@ std::unique_ptr<QObject> installWikiLinkPass(EditorState &state, NoteLookupSuppl
                 return;
             std::vector<quint64> blocks;
             for (quint64 id : touchedBlocks(state, *event.operations)) {
-                const Node *node = nodeWithId(state.document(), id);
+                const Node *node = state.document().nodeWithId(id);
                 if (node && !findWikiLinkMatches(*node).empty())
                     blocks.push_back(id);
             }

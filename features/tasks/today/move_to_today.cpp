@@ -7,6 +7,8 @@
 #include "platform/async/detach.h"
 #include "ui/toast/toast_controller.h"
 
+#include <algorithm>
+#include <iterator>
 #include <map>
 
 namespace quellory {
@@ -49,16 +51,25 @@ QCoro::Task<> moveBack(ProviderContainer *container, std::vector<TaskRef> moved)
 
 } // namespace
 
+namespace {
+
+bool movable(const TaskRef &task, QDate today)
+{
+    const auto due = taskDueDay(task);
+    if (!due || !(*due < today))
+        return false;
+    const auto deadline = taskDeadlineDay(*task);
+    return !deadline || !(*deadline < today);
+}
+
+} // namespace
+
 std::vector<TaskRef> movableOverdueTasks(const std::vector<TaskRef> &tasks, QDate today)
 {
-    std::vector<TaskRef> movable;
-    for (const auto &task : tasks) {
-        const auto due = taskDueDay(task);
-        const auto deadline = taskDeadlineDay(*task);
-        if (due && *due < today && (!deadline || !(*deadline < today)))
-            movable.push_back(task);
-    }
-    return movable;
+    std::vector<TaskRef> moving;
+    std::copy_if(tasks.begin(), tasks.end(), std::back_inserter(moving),
+                 [today](const TaskRef &task) { return movable(task, today); });
+    return moving;
 }
 
 QString movedToTodayText(int moved, int tried)
@@ -73,21 +84,22 @@ MoveToTodayAction::MoveToTodayAction(ProviderContainer &container, QObject *pare
 
 void MoveToTodayAction::setTasks(std::vector<TaskRef> tasks, QDate today)
 {
-    auto movable = movableOverdueTasks(tasks, today);
-    const bool wasShown = shown();
-    m_movable = std::move(movable);
+    // Every rebuild of Today sets the group; one movable task is enough to show the action.
+    const bool wasShown = m_shown;
+    m_shown = std::any_of(tasks.begin(), tasks.end(), [today](const TaskRef &task) { return movable(task, today); });
+    m_overdue = std::move(tasks);
     m_today = today;
-    if (wasShown != shown())
+    if (wasShown != m_shown)
         emit changed();
 }
 
 void MoveToTodayAction::run()
 {
-    if (m_busy || m_movable.empty())
+    if (m_busy || !m_shown)
         return;
     m_busy = true;
     emit changed();
-    detach(moveAll(QPointer<MoveToTodayAction>(this), &m_container, m_movable, m_today),
+    detach(moveAll(QPointer<MoveToTodayAction>(this), &m_container, movableOverdueTasks(m_overdue, m_today), m_today),
            QStringLiteral("MoveToToday"));
 }
 

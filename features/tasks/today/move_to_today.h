@@ -32,7 +32,7 @@ public:
 
     // The Overdue group as listed, and today.
     void setTasks(std::vector<TaskRef> tasks, QDate today);
-    bool shown() const { return !m_movable.empty(); }
+    bool shown() const { return m_shown; }
     bool busy() const { return m_busy; }
 
     // Moves every movable task (one run at a time); a toast tells how it went.
@@ -46,8 +46,10 @@ private:
                                  std::vector<TaskRef> tasks, QDate today);
 
     ProviderContainer &m_container;
-    std::vector<TaskRef> m_movable;
+    // The listed group; which of its tasks move is worked out when they are moved.
+    std::vector<TaskRef> m_overdue;
     QDate m_today;
+    bool m_shown = false;
     bool m_busy = false;
 };
 

@@ -114,6 +114,13 @@ TEST(NodeTree, ParentsPathsAndLookups)
     EXPECT_EQ(document.firstTextNode(), document.nodeAt({0}));
     EXPECT_EQ(document.lastTextNode(), child);
     EXPECT_EQ(document.nodeAt({0})->nextSibling(), document.nodeAt({1}));
+    // By id, nested ones too; an id no node has finds nothing.
+    EXPECT_EQ(document.nodeWithId(child->id()), child);
+    EXPECT_EQ(document.nodeWithId(document.nodeAt({2})->id()), document.nodeAt({2}));
+    EXPECT_EQ(document.nodeWithId(child->id() + 1000), nullptr);
+    // The first in document order: a parent before its children.
+    EXPECT_EQ(document.firstNodeWhere([](const Node &node) { return node.type() != QLatin1String("paragraph"); }),
+              document.nodeAt({1}));
 
     EXPECT_LT(comparePaths({1}, {1, 0}), 0);
     EXPECT_GT(comparePaths({2}, {1, 5}), 0);
