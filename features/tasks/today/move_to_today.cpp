@@ -49,10 +49,7 @@ QCoro::Task<> moveBack(ProviderContainer *container, std::vector<TaskRef> moved)
                                   QStringLiteral("moved back"));
 }
 
-} // namespace
-
-namespace {
-
+// Due before today, and its deadline, if any, not yet past.
 bool movable(const TaskRef &task, QDate today)
 {
     const auto due = taskDueDay(task);
