@@ -25,6 +25,7 @@
 #include "tools/stand-in-service/stand_in_service.h"
 
 #include <QApplication>
+#include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -34,6 +35,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QQmlApplicationEngine>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -165,7 +167,19 @@ struct AppWindow {
     EntityCache *cache() { return context.providers().read(syncEntityCacheProvider); }
 };
 
-// Times of the first frame of the window and of the first frame with the signed-in shell shown.
+// Whether a task row is shown under `item`: the first screen's rows are drawn.
+bool showsTaskRow(QQuickItem *item)
+{
+    if (!item->isVisible())
+        return false;
+    if (item->objectName().startsWith(QLatin1String("taskRow_")) && item->objectName().size() > 8)
+        return true;
+    const QList<QQuickItem *> children = item->childItems();
+    return std::any_of(children.begin(), children.end(), showsTaskRow);
+}
+
+// Times of the first frame of the window, of the first frame with the signed-in shell shown and of
+// the first frame with task rows drawn.
 class FrameWatch {
 public:
     explicit FrameWatch(WindowContext &context) : m_context(context)
@@ -183,12 +197,13 @@ public:
     std::optional<double> rootCreatedMs;
     std::optional<double> firstFrameMs;
     std::optional<double> shellFrameMs;
+    std::optional<double> tasksFrameMs;
     qint64 rssAtShellFrameKb = 0;
 
 private:
     void watch(QQuickWindow *window)
     {
-        QObject::connect(window, &QQuickWindow::frameSwapped, &m_context, [this] {
+        QObject::connect(window, &QQuickWindow::frameSwapped, &m_context, [this, window] {
             const double now = sinceStartMs();
             if (!firstFrameMs)
                 firstFrameMs = now;
@@ -196,6 +211,8 @@ private:
                 shellFrameMs = now;
                 rssAtShellFrameKb = peakRssKb();
             }
+            if (shellFrameMs && !tasksFrameMs && showsTaskRow(window->contentItem()))
+                tasksFrameMs = now;
         });
     }
 
@@ -230,7 +247,7 @@ int runApp(int argc, char **argv, const QString &folder, const QUrl &serviceUrl)
     FrameWatch frames(window.context);
     const bool booted = window.boot();
     const double bootedMs = sinceStartMs();
-    waitUntil([&] { return frames.shellFrameMs.has_value(); }, std::chrono::seconds(15));
+    waitUntil([&] { return frames.tasksFrameMs.has_value(); }, std::chrono::seconds(15));
     std::optional<std::vector<CachedRow>> tasks;
     if (EntityCache *cache = window.cache())
         tasks = finish(cache->readRowList(QStringLiteral("task")));
@@ -242,6 +259,7 @@ int runApp(int argc, char **argv, const QString &folder, const QUrl &serviceUrl)
          {"boot_returned_ms", bootedMs},
          {"first_frame_ms", frames.firstFrameMs ? *frames.firstFrameMs : -1.0},
          {"shell_frame_ms", frames.shellFrameMs ? *frames.shellFrameMs : -1.0},
+         {"tasks_frame_ms", frames.tasksFrameMs ? *frames.tasksFrameMs : -1.0},
          {"rss_kb", frames.rssAtShellFrameKb},
          {"cached_tasks", tasks ? qint64(tasks->size()) : -1},
          {"log", log.lines()}});
@@ -280,6 +298,7 @@ int runPrepare(int argc, char **argv, const QString &folder, const QUrl &service
 
 struct Sample {
     double frameMs = 0;
+    double tasksFrameMs = -1; // the app's first frame with task rows; -1 when none came
     double rssMb = 0;
     QJsonObject line;
 };
@@ -357,12 +376,14 @@ struct Parent {
         // A returning user: past the welcome, so the start lands in the shell.
         service.preferences().setDocument(userId, {{"sidebar_config", {{"onboarding_completed", true}}}});
         nlohmann::ordered_json rows = nlohmann::ordered_json::array();
+        // A third of the tasks are overdue, so the first screen, Today, lists them.
+        const std::string overdueDay = QDate::currentDate().addDays(-14).toString(Qt::ISODate).toStdString();
         for (int i = 0; i < tasks; ++i) {
             rows.push_back(service.entities().create(
                 QStringLiteral("tasks"), userId,
                 {{"title", "Quarterly report section " + std::to_string(i)},
                  {"description", std::string(200, 'x')},
-                 {"due_date", i % 3 == 0 ? nlohmann::ordered_json("2026-12-18") : nlohmann::ordered_json()},
+                 {"due_date", i % 3 == 0 ? nlohmann::ordered_json(overdueDay) : nlohmann::ordered_json()},
                  {"priority", i % 4}}));
         }
         QDir().mkpath(folder(tasks));
@@ -391,7 +412,8 @@ struct Parent {
                       << QJsonDocument(line).toJson(QJsonDocument::Compact).toStdString() << '\n';
             return std::nullopt;
         }
-        return Sample{frame, line.value(QLatin1String("rss_kb")).toDouble() / 1024.0, line};
+        return Sample{frame, line.value(QLatin1String("tasks_frame_ms")).toDouble(-1),
+                      line.value(QLatin1String("rss_kb")).toDouble() / 1024.0, line};
     }
 
     // Floor and app runs taken in turn, so both see the same machine load.
@@ -419,6 +441,7 @@ double median(std::vector<double> values)
 
 struct Figures {
     double frameMs = 0;
+    std::optional<double> tasksFrameMs; // median over the runs that drew task rows
     double minFrameMs = 0;
     double maxFrameMs = 0;
     double rssMb = 0;
@@ -430,13 +453,19 @@ std::optional<Figures> figuresOf(const std::vector<Sample> &samples)
     if (samples.empty())
         return std::nullopt;
     std::vector<double> frames;
+    std::vector<double> tasksFrames;
     std::vector<double> rss;
     for (const Sample &sample : samples) {
         frames.push_back(sample.frameMs);
+        if (sample.tasksFrameMs >= 0)
+            tasksFrames.push_back(sample.tasksFrameMs);
         rss.push_back(sample.rssMb);
     }
-    return Figures{median(frames), *std::min_element(frames.begin(), frames.end()),
-                   *std::max_element(frames.begin(), frames.end()), median(rss),
+    return Figures{median(frames),
+                   tasksFrames.empty() ? std::nullopt : std::optional(median(tasksFrames)),
+                   *std::min_element(frames.begin(), frames.end()),
+                   *std::max_element(frames.begin(), frames.end()),
+                   median(rss),
                    *std::max_element(rss.begin(), rss.end())};
 }
 
@@ -450,6 +479,8 @@ void report(const char *name, const std::optional<Figures> &figures)
         "  %-28s first frame median %7.1f ms  min %7.1f ms  max %7.1f ms  peak RSS median %6.1f MB  max "
         "%6.1f MB\n",
         name, figures->frameMs, figures->minFrameMs, figures->maxFrameMs, figures->rssMb, figures->maxRssMb);
+    if (figures->tasksFrameMs)
+        std::printf("  %-28s first tasks drawn median %7.1f ms\n", "", *figures->tasksFrameMs);
 }
 
 // Where the median run spent its time: the child's own milestones and its boot log.
@@ -462,7 +493,7 @@ void printProfile(std::vector<Sample> samples)
     const QJsonObject &line = samples[samples.size() / 2].line;
     std::printf("\nmedian app run (ms since process start):\n");
     for (const char *key : {"main_ms", "application_ms", "root_page_created_ms", "boot_returned_ms",
-                            "first_frame_ms", "shell_frame_ms"})
+                            "first_frame_ms", "shell_frame_ms", "tasks_frame_ms"})
         std::printf("  %-18s %8.1f\n", key, line.value(QLatin1String(key)).toDouble());
     std::printf("  signed in %s, cached tasks %lld\n",
                 line.value(QLatin1String("signed_in")).toBool() ? "yes" : "NO",
@@ -477,6 +508,9 @@ double frameGoalMs(int tasks)
     return tasks <= 10'000 ? 250 : 350;
 }
 constexpr double kMemoryGoalMb = 130;
+// The goal of the whole process to its first frame with task rows, at 10,000 cached tasks.
+constexpr double kTasksDrawnGoalMs = 300;
+constexpr int kTasksDrawnGoalSize = 10'000;
 
 struct SizeResult {
     int tasks = 0;
@@ -507,6 +541,16 @@ void printSummary(const std::vector<SizeResult> &results)
             std::printf("  grew %.2fx for %.0fx the size", app.frameMs / before->app->frameMs,
                         double(result.tasks) / before->tasks);
         std::printf("\n");
+        if (!app.tasksFrameMs) {
+            std::printf("  %7s        no run drew a task row\n", "");
+        } else {
+            std::printf("  %7s        first tasks drawn %7.1f ms  floor %6.1f ms  ratio %5.1fx", "",
+                        *app.tasksFrameMs, floor.frameMs, *app.tasksFrameMs / floor.frameMs);
+            if (result.tasks == kTasksDrawnGoalSize)
+                std::printf("  goal %3.0f ms %s", kTasksDrawnGoalMs,
+                            *app.tasksFrameMs <= kTasksDrawnGoalMs ? "met" : "MISSED");
+            std::printf("\n");
+        }
         before = &result;
     }
 }
