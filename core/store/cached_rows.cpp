@@ -12,6 +12,15 @@
 
 namespace quellory {
 
+std::vector<CachedRow> asCachedRows(std::vector<Json> rows)
+{
+    std::vector<CachedRow> cached;
+    cached.reserve(rows.size());
+    for (Json &row : rows)
+        cached.push_back(std::make_shared<const Json>(std::move(row)));
+    return cached;
+}
+
 std::optional<qint64> versionOfJson(const Json &row)
 {
     if (!row.is_object())

@@ -32,6 +32,9 @@ inline constexpr std::size_t kLargeRowCount = 500;
 // note is as much work as a large list of tasks.
 inline constexpr qsizetype kLargeRowBytes = 64 * 1024;
 
+// Each row moved into a row of its own.
+std::vector<CachedRow> asCachedRows(std::vector<Json> rows);
+
 // A row's "version" member when it is a number, truncated to an integer.
 std::optional<qint64> versionOfJson(const Json &row);
 

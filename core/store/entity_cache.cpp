@@ -1427,6 +1427,11 @@ QCoro::Task<> EntityCache::warmKinds(QStringList wanted, std::shared_ptr<StoreHa
 
 QCoro::Task<> EntityCache::replaceCollection(QString kind, std::vector<Json> rows, bool derived)
 {
+    co_await replaceCollectionRows(std::move(kind), asCachedRows(std::move(rows)), derived);
+}
+
+QCoro::Task<> EntityCache::replaceCollectionRows(QString kind, std::vector<CachedRow> rows, bool derived)
+{
     ensureServerScope();
     if (!m_userId)
         co_return;
@@ -1444,10 +1449,10 @@ QCoro::Task<> EntityCache::replaceCollection(QString kind, std::vector<Json> row
     // Each fetched row is made once and shared by memory and the store's write.
     auto fetched = std::make_shared<CachedRows>();
     std::map<QString, std::optional<qint64>> fetchedVersions;
-    for (Json &row : rows) {
-        if (const auto id = rowIdText(row)) {
-            fetchedVersions[*id] = versionOfJson(row);
-            (*fetched)[*id] = std::make_shared<const Json>(std::move(row));
+    for (CachedRow &row : rows) {
+        if (const auto id = rowIdText(*row)) {
+            fetchedVersions[*id] = versionOfJson(*row);
+            (*fetched)[*id] = std::move(row);
         }
     }
     const auto kept = co_await keepNewerLocalRows(kind, std::move(fetchedVersions), marks);

@@ -259,6 +259,9 @@ public:
     // Stores a freshly fetched whole collection; completes when its store write finished or was
     // dropped. A derived kind is not marked fetched and does not count as replaced.
     QCoro::Task<> replaceCollection(QString kind, std::vector<Json> rows, bool derived = false);
+    // The same with rows already shared: memory keeps these very rows (not copies), so a list decoded
+    // from them and the cache's readers share one tree and one record per row.
+    QCoro::Task<> replaceCollectionRows(QString kind, std::vector<CachedRow> rows, bool derived = false);
     // Local rows a fill must keep over the fetched ones (given by identifier with their versions);
     // nothing abandons the fill.
     QCoro::Task<std::optional<std::map<QString, Json>>>

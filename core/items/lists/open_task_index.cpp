@@ -4,11 +4,49 @@
 
 namespace quellory {
 
+namespace {
+
+void shelve(QHash<QString, std::unordered_map<const Task *, TaskRef>> &shelves, const QString &key,
+            const TaskRef &task)
+{
+    shelves[key].emplace(task.get(), task);
+}
+
+void unshelve(QHash<QString, std::unordered_map<const Task *, TaskRef>> &shelves, const QString &key,
+              const TaskRef &task)
+{
+    const auto shelf = shelves.find(key);
+    if (shelf != shelves.end() && shelf->erase(task.get()) && shelf->empty())
+        shelves.erase(shelf);
+}
+
+std::vector<TaskRef> tasksOn(const std::unordered_map<const Task *, TaskRef> &shelf)
+{
+    std::vector<TaskRef> tasks;
+    tasks.reserve(shelf.size());
+    for (const auto &[address, task] : shelf)
+        tasks.push_back(task);
+    return tasks;
+}
+
+std::vector<TaskRef> tasksOn(const QHash<QString, std::unordered_map<const Task *, TaskRef>> &shelves,
+                             const QString &key)
+{
+    const auto shelf = shelves.constFind(key);
+    return shelf == shelves.cend() ? std::vector<TaskRef>() : tasksOn(*shelf);
+}
+
+} // namespace
+
 OpenTaskIndex::Filing OpenTaskIndex::filingOf(const TaskRef &task)
 {
     if (task->completedAt)
         return {};
-    return {taskAttentionDay(task), !task->parentId && !task->areaId && !task->projectId};
+    const bool topLevel = !task->parentId;
+    return {.day = taskAttentionDay(task),
+            .inbox = topLevel && !task->areaId && !task->projectId,
+            .project = topLevel && task->projectId.has_value(),
+            .areaAlone = topLevel && task->areaId && !task->projectId};
 }
 
 void OpenTaskIndex::file(const Filing &filing, const TaskRef &task)
@@ -17,6 +55,10 @@ void OpenTaskIndex::file(const Filing &filing, const TaskRef &task)
         m_byDay[*filing.day].emplace(task.get(), task);
     if (filing.inbox)
         m_inbox.emplace(task.get(), task);
+    if (filing.project)
+        shelve(m_byProject, *task->projectId, task);
+    if (filing.areaAlone)
+        shelve(m_byAreaAlone, *task->areaId, task);
 }
 
 void OpenTaskIndex::unfile(const Filing &filing, const TaskRef &task)
@@ -28,9 +70,20 @@ void OpenTaskIndex::unfile(const Filing &filing, const TaskRef &task)
     }
     if (filing.inbox)
         m_inbox.erase(task.get());
+    if (filing.project)
+        unshelve(m_byProject, *task->projectId, task);
+    if (filing.areaAlone)
+        unshelve(m_byAreaAlone, *task->areaId, task);
 }
 
-bool OpenTaskIndex::bringTo(const std::shared_ptr<const DecodedList<Task>> &list)
+void OpenTaskIndex::noteChange(OpenTaskFilingChanges &changes, const Filing &filing)
+{
+    changes.days = changes.days || filing.day;
+    changes.inbox = changes.inbox || filing.inbox;
+    changes.places = changes.places || filing.project || filing.areaAlone;
+}
+
+OpenTaskFilingChanges OpenTaskIndex::bringTo(const std::shared_ptr<const DecodedList<Task>> &list)
 {
     // Days worked out in another zone are stale: every task is filed again.
     if (m_zone != taskDayZoneGeneration()) {
@@ -38,9 +91,10 @@ bool OpenTaskIndex::bringTo(const std::shared_ptr<const DecodedList<Task>> &list
         m_filings.clear();
         m_byDay.clear();
         m_inbox.clear();
+        m_byProject.clear();
+        m_byAreaAlone.clear();
     }
-    bool changed = false;
-    const auto noteChange = [&changed](const Filing &filing) { changed = changed || filing.day || filing.inbox; };
+    OpenTaskFilingChanges changes;
     // A record that moved far in the list is reported both as new and as gone: the shelves are keyed
     // by the record, so it is forgotten first and filed after, or it would end up on no shelf.
     std::vector<std::pair<Filing, TaskRef>> toFile;
@@ -48,13 +102,13 @@ bool OpenTaskIndex::bringTo(const std::shared_ptr<const DecodedList<Task>> &list
         list, filingOf, [&](const Filing &filing, const TaskRef &task) { toFile.emplace_back(filing, task); },
         [&](const Filing &filing, const TaskRef &task) {
             unfile(filing, task);
-            noteChange(filing);
+            noteChange(changes, filing);
         });
     for (const auto &[filing, task] : toFile) {
         file(filing, task);
-        noteChange(filing);
+        noteChange(changes, filing);
     }
-    return changed;
+    return changes;
 }
 
 std::vector<TaskRef> OpenTaskIndex::dueBefore(QDate day, bool includingDay) const
@@ -70,11 +124,17 @@ std::vector<TaskRef> OpenTaskIndex::dueBefore(QDate day, bool includingDay) cons
 
 std::vector<TaskRef> OpenTaskIndex::inbox() const
 {
-    std::vector<TaskRef> tasks;
-    tasks.reserve(m_inbox.size());
-    for (const auto &[address, task] : m_inbox)
-        tasks.push_back(task);
-    return tasks;
+    return tasksOn(m_inbox);
+}
+
+std::vector<TaskRef> OpenTaskIndex::inProject(const QString &projectId) const
+{
+    return tasksOn(m_byProject, projectId);
+}
+
+std::vector<TaskRef> OpenTaskIndex::inAreaAlone(const QString &areaId) const
+{
+    return tasksOn(m_byAreaAlone, areaId);
 }
 
 } // namespace quellory

@@ -1,14 +1,17 @@
 #pragma once
 
-// The open tasks filed by what the day lists and the Inbox ask of them: by attention day, and the
-// open top-level tasks filed in no area or project. Kept with the task list: a change of the list
-// files only the tasks that changed, so Today and the Inbox read their tasks from it instead of
-// judging every cached task.
+// The open tasks filed by what the day lists, the Inbox and the project and area pages ask of them:
+// by attention day, and the open top-level tasks by their place (no area or project, a project, an
+// area alone). Kept with the task list: a change of the list files only the tasks that changed, so
+// those lists read their tasks from it instead of judging every cached task.
 
 #include "core/model/tasks_notes.h"
 #include "core/store/collections/record_memo.h"
 
 #include <QDate>
+
+#include <QHash>
+#include <QString>
 
 #include <map>
 #include <memory>
@@ -20,32 +23,48 @@ namespace quellory {
 
 using TaskRef = std::shared_ptr<const Task>;
 
+// What a change of the task list changed of the index's answers, by the kind of shelf.
+struct OpenTaskFilingChanges {
+    bool days = false;
+    bool inbox = false;
+    bool places = false; // projects and areas
+};
+
 class OpenTaskIndex {
 public:
     // Files the tasks of `list` that the last list did not hold, and forgets those it no longer holds.
-    // Returns whether what the index answers changed.
-    bool bringTo(const std::shared_ptr<const DecodedList<Task>> &list);
+    OpenTaskFilingChanges bringTo(const std::shared_ptr<const DecodedList<Task>> &list);
 
     // Open tasks whose attention day is before `day`, or on it too with `includingDay`; in no order.
     std::vector<TaskRef> dueBefore(QDate day, bool includingDay = false) const;
     // Open top-level tasks in no area and no project; in no order.
     std::vector<TaskRef> inbox() const;
+    // Open top-level tasks of the project, whatever their section; in no order.
+    std::vector<TaskRef> inProject(const QString &projectId) const;
+    // Open top-level tasks of the area that are in none of its projects; in no order.
+    std::vector<TaskRef> inAreaAlone(const QString &areaId) const;
 
 private:
-    // Where one task is filed.
+    // Where one task is filed. Its project and area are the record's own (records never change), so
+    // only whether it is shelved by them is kept.
     struct Filing {
         std::optional<QDate> day;
         bool inbox = false;
+        bool project = false;
+        bool areaAlone = false;
     };
     using Shelf = std::unordered_map<const Task *, TaskRef>;
     static Filing filingOf(const TaskRef &task);
     void file(const Filing &filing, const TaskRef &task);
     void unfile(const Filing &filing, const TaskRef &task);
+    static void noteChange(OpenTaskFilingChanges &changes, const Filing &filing);
 
     RecordMemo<Task, Filing> m_filings;
     quint64 m_zone = 0;
     std::map<QDate, Shelf> m_byDay;
     Shelf m_inbox;
+    QHash<QString, Shelf> m_byProject;
+    QHash<QString, Shelf> m_byAreaAlone;
 };
 
 } // namespace quellory

@@ -72,10 +72,9 @@ void addSpan(TasksByDay &byDay, const TaskRef &task, QDate first, QDate last)
     }
 }
 
-TaskListSelection openList(Ref &ref, KeptTaskPredicate predicate, SelectOpenTasksOptions options,
-                       QSet<QString> ids = {})
+TaskListSelection openList(Ref &ref, KeptTaskPredicate predicate, SelectOpenTasksOptions options)
 {
-    return {selectOpenTasks(ref, std::move(predicate), options, byPosition(), std::move(ids))};
+    return {selectOpenTasks(ref, std::move(predicate), options, byPosition())};
 }
 
 // todayOrder without a day lookup per comparison: overdue ones moved first, each part by position.
@@ -103,6 +102,20 @@ void sortOverdue(std::vector<TaskRef> &tasks)
         tasks[i] = std::move(keyed[i].second);
 }
 
+// The open-task index, watched for changes of one kind of its shelves only.
+const OpenTaskIndex &watchFiled(Ref &ref, quint64 FiledOpenTasks::*serial)
+{
+    return *ref.watch(select(openTaskIndexProvider, [serial](const FiledOpenTasks &filed) {
+                   return std::pair(filed.index, filed.*serial);
+               })).first;
+}
+
+TaskListSelection inPositionOrder(std::vector<TaskRef> tasks)
+{
+    std::ranges::stable_sort(tasks, compareTaskRefsByPosition);
+    return TaskListSelection{std::move(tasks)};
+}
+
 // The indexed open tasks due before today (or through today), without those of archived projects,
 // put in order by `sort`; rebuilt at local midnight.
 std::vector<TaskRef> dueFromIndex(Ref &ref, bool throughToday, void (*sort)(std::vector<TaskRef> &, QDate))
@@ -110,7 +123,7 @@ std::vector<TaskRef> dueFromIndex(Ref &ref, bool throughToday, void (*sort)(std:
     ref.watch(todayAnchorProvider);
     const QDate today = currentDay();
     const QSet<QString> archived = ref.watch(archivedProjectIdsProvider);
-    std::vector<TaskRef> tasks = ref.watch(openTaskIndexProvider).index->dueBefore(today, throughToday);
+    std::vector<TaskRef> tasks = watchFiled(ref, &FiledOpenTasks::daysSerial).dueBefore(today, throughToday);
     std::erase_if(tasks, [&archived](const TaskRef &task) {
         return task->projectId && archived.contains(*task->projectId);
     });
@@ -125,7 +138,6 @@ TaskSorting listOrder()
 }
 
 constexpr SelectOpenTasksOptions kDated{false, true, true};
-constexpr SelectOpenTasksOptions kTopLevel{true, false, false};
 
 // One provider's selection, brought from one task list to the next: a few changed tasks are taken
 // out of it and put in their places; more, or new inputs, make it anew.
@@ -384,12 +396,16 @@ const Provider<FiledOpenTasks> openTaskIndexProvider(
     [](Ref &ref) {
         struct Kept {
             std::shared_ptr<OpenTaskIndex> index = std::make_shared<OpenTaskIndex>();
-            quint64 serial = 0;
+            FiledOpenTasks filed;
         };
         const auto kept = ref.kept<Kept>();
-        if (kept->index->bringTo(ref.watch(taskListSnapshotProvider)))
-            ++kept->serial;
-        return FiledOpenTasks{kept->index, kept->serial};
+        const OpenTaskFilingChanges changes = kept->index->bringTo(ref.watch(taskListSnapshotProvider));
+        FiledOpenTasks &filed = kept->filed;
+        filed.index = kept->index;
+        filed.daysSerial += changes.days ? 1 : 0;
+        filed.inboxSerial += changes.inbox ? 1 : 0;
+        filed.placesSerial += changes.places ? 1 : 0;
+        return filed;
     },
     KeepAlive::yes);
 
@@ -423,51 +439,36 @@ const Provider<TaskListSelection> somedayTasksProvider(QStringLiteral("somedayTa
 });
 
 const Provider<TaskListSelection> inboxTasksProvider(QStringLiteral("inboxTasksProvider"), [](Ref &ref) {
-    std::vector<TaskRef> tasks = ref.watch(openTaskIndexProvider).index->inbox();
-    std::ranges::sort(tasks, compareTaskRefsByPosition);
-    return TaskListSelection{std::move(tasks)};
+    return inPositionOrder(watchFiled(ref, &FiledOpenTasks::inboxSerial).inbox());
 });
 
+// The place lists hold open top-level tasks, archived projects' included, in position order.
 const ProviderFamily<TaskListSelection, QString>
     areaTasksProvider(QStringLiteral("areaTasksProvider"), [](Ref &ref, const QString &areaId) {
-        return openList(
-            // A task of one of the area's projects is filed in the project, not directly in the area.
-            ref,
-            [areaId](const TaskRef &task, const TaskFilterInputs &) {
-                return task->areaId == areaId && !task->projectId;
-            },
-            kTopLevel);
+        // A task of one of the area's projects is filed in the project, not directly in the area.
+        return inPositionOrder(watchFiled(ref, &FiledOpenTasks::placesSerial).inAreaAlone(areaId));
     });
 
 const ProviderFamily<TaskListSelection, QString>
     projectTasksProvider(QStringLiteral("projectTasksProvider"), [](Ref &ref, const QString &projectId) {
-        return openList(
-            ref,
-            [projectId](const TaskRef &task, const TaskFilterInputs &) {
-                return task->projectId == projectId;
-            },
-            kTopLevel);
+        return inPositionOrder(watchFiled(ref, &FiledOpenTasks::placesSerial).inProject(projectId));
     });
 
 const ProviderFamily<TaskListSelection, SectionTasksKey>
     sectionTasksProvider(QStringLiteral("sectionTasksProvider"), [](Ref &ref, const SectionTasksKey &key) {
-        return openList(
-            ref,
-            [key](const TaskRef &task, const TaskFilterInputs &) {
-                return task->projectId == key.projectId && task->sectionId == key.sectionId;
-            },
-            kTopLevel);
+        std::vector<TaskRef> tasks = watchFiled(ref, &FiledOpenTasks::placesSerial).inProject(key.projectId);
+        std::erase_if(tasks, [&key](const TaskRef &task) { return task->sectionId != key.sectionId; });
+        return inPositionOrder(std::move(tasks));
     });
 
 const ProviderFamily<TaskListSelection, QString> unsectionedProjectTasksProvider(
     QStringLiteral("unsectionedProjectTasksProvider"), [](Ref &ref, const QString &projectId) {
-        return openList(
-            ref,
-            [projectId](const TaskRef &task, const TaskFilterInputs &in) {
-                return task->projectId == projectId &&
-                       (!task->sectionId || !in.ids.contains(*task->sectionId));
-            },
-            kTopLevel, ref.watch(projectSectionIdsProvider(projectId)).ids);
+        const QSet<QString> sections = ref.watch(projectSectionIdsProvider(projectId)).ids;
+        std::vector<TaskRef> tasks = watchFiled(ref, &FiledOpenTasks::placesSerial).inProject(projectId);
+        std::erase_if(tasks, [&sections](const TaskRef &task) {
+            return task->sectionId && sections.contains(*task->sectionId);
+        });
+        return inPositionOrder(std::move(tasks));
     });
 
 const ProviderFamily<TaskListSelection, QDate>

@@ -107,11 +107,14 @@ extern const ProviderFamily<ProjectSectionIds, QString> projectSectionIdsProvide
 
 // The open tasks filed by day and by place, kept with the task list for the life of the container.
 // Equal while the index answers alike; the index itself is brought to each new list in place.
+// Each serial moves on when the answers of its kind of shelf changed, so a list watches only its own.
 struct FiledOpenTasks {
     std::shared_ptr<const OpenTaskIndex> index;
-    quint64 serial = 0;
+    quint64 daysSerial = 0;
+    quint64 inboxSerial = 0;
+    quint64 placesSerial = 0;
 
-    bool operator==(const FiledOpenTasks &other) const { return index == other.index && serial == other.serial; }
+    friend bool operator==(const FiledOpenTasks &, const FiledOpenTasks &) = default;
 };
 extern const Provider<FiledOpenTasks> openTaskIndexProvider;
 

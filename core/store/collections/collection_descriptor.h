@@ -42,24 +42,6 @@ template <typename T> using DecodedList = std::vector<std::shared_ptr<const T>>;
 
 namespace detail {
 
-inline std::vector<CachedRow> asCachedRows(std::vector<Json> rows)
-{
-    std::vector<CachedRow> cached;
-    cached.reserve(rows.size());
-    for (Json &row : rows)
-        cached.push_back(std::make_shared<const Json>(std::move(row)));
-    return cached;
-}
-
-inline std::vector<Json> copiesOf(const std::vector<CachedRow> &rows)
-{
-    std::vector<Json> copies;
-    copies.reserve(rows.size());
-    for (const CachedRow &row : rows)
-        copies.push_back(*row);
-    return copies;
-}
-
 inline QCoro::Task<std::vector<CachedRow>> sharedRows(QCoro::Task<std::vector<Json>> fetched)
 {
     std::vector<Json> rows = co_await std::move(fetched);
@@ -375,7 +357,7 @@ QCoro::Task<std::optional<DecodedList<T>>> refreshRows(DescriptorRef<T> self, Re
     // Stored before the list is handed on, so a reader that finds the cache changed meanwhile reads
     // the merged rows (local changes the fetch did not see included) rather than older ones.
     if (self->wholeCollection() && self->cache())
-        co_await self->cache()->replaceCollection(self->kind(), copiesOf(rows));
+        co_await self->cache()->replaceCollectionRows(self->kind(), rows);
     DecodedList<T> decoded = co_await self->decodeFetched(std::move(rows));
     co_return decoded;
 }
@@ -403,7 +385,7 @@ QCoro::Task<std::optional<std::vector<CachedRow>>> refreshUndecodedRows(Descript
         co_return std::nullopt;
     std::vector<CachedRow> rows = co_await self->fetch()(std::move(context));
     if (self->wholeCollection() && self->cache())
-        co_await self->cache()->replaceCollection(self->kind(), copiesOf(rows));
+        co_await self->cache()->replaceCollectionRows(self->kind(), rows);
     rows = co_await self->inOrder(std::move(rows));
     co_return rows;
 }

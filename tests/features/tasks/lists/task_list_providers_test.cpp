@@ -207,25 +207,33 @@ TEST_F(TaskListProvidersTest, MidnightMovesTomorrowIntoTodayWithoutADataChange)
 TEST_F(TaskListProvidersTest, WatchersHearOnlyChangesOfTheirOwnSelection)
 {
     auto todayTask = makeTask("today", due(kToday));
-    setTasks({todayTask, makeTask("other")});
+    const auto filed = [](Task &t) { t.projectId = QStringLiteral("p"); };
+    setTasks({todayTask, makeTask("other"), makeTask("filed", filed)});
     int notified = 0;
     auto listening = m_container.listen(todayTasksProvider, [&](const auto &, const auto &) { ++notified; });
     m_container.read(todayTasksProvider);
+    int projectNotified = 0;
+    auto listeningToProject = m_container.listen(projectTasksProvider(QStringLiteral("p")),
+                                                 [&](const auto &, const auto &) { ++projectNotified; });
+    m_container.read(projectTasksProvider(QStringLiteral("p")));
 
     // New objects with equal content, and an unrelated task changed.
-    setTasks(
-        {makeTask("today", due(kToday)), makeTask("other", [](Task &t) { t.title = QStringLiteral("x"); })});
+    setTasks({makeTask("today", due(kToday)), makeTask("other", [](Task &t) { t.title = QStringLiteral("x"); }),
+              makeTask("filed", filed)});
     m_container.read(todayTasksProvider);
+    m_container.read(projectTasksProvider(QStringLiteral("p")));
     EXPECT_EQ(notified, 0);
+    EXPECT_EQ(projectNotified, 0);
 
     setTasks({makeTask("today",
                        [](Task &t) {
                            due(kToday)(t);
                            t.title = QStringLiteral("renamed");
                        }),
-              makeTask("other")});
+              makeTask("other"), makeTask("filed", filed)});
     EXPECT_EQ(m_container.read(todayTasksProvider).tasks.front()->title, QStringLiteral("renamed"));
     EXPECT_EQ(notified, 1);
+    EXPECT_EQ(projectNotified, 0);
 }
 
 TEST_F(TaskListProvidersTest, AChangeOfOneTaskJudgesThatTaskAloneUntilAnInputChanges)
@@ -345,8 +353,9 @@ TEST_F(TaskListProvidersTest, KeptListsEndAsListsMadeAfreshAfterChangesOfAnySize
     }
 }
 
-// Today's, Overdue's and the Inbox's lists come from the open-task index, brought along with each
-// change of the store; after every change they must hold what a filter over all the tasks picks.
+// Today's, Overdue's, the Inbox's and the project and area pages' lists come from the open-task
+// index, brought along with each change of the store; after every change they must hold what a filter
+// over all the tasks picks.
 TEST_F(TaskListProvidersTest, IndexedListsAnswerAsAFilterOverEveryTaskAfterEachStoreChange)
 {
     DecodedList<Task> tasks = {
@@ -357,11 +366,24 @@ TEST_F(TaskListProvidersTest, IndexedListsAnswerAsAFilterOverEveryTaskAfterEachS
         makeTask("filed", [](Task &t) { t.projectId = QStringLiteral("live"); due(kToday)(t); }),
         makeTask("archived", [](Task &t) { t.projectId = QStringLiteral("archived"); due(kToday)(t); }),
         makeTask("sub", [](Task &t) { t.parentId = QStringLiteral("undated"); due(kToday.addDays(-1))(t); }),
+        makeTask("sectioned", [](Task &t) {
+            t.projectId = QStringLiteral("live");
+            t.sectionId = QStringLiteral("sA");
+            t.sortOrder = 9;
+        }),
+        makeTask("areaOnly", [](Task &t) { t.areaId = QStringLiteral("a"); }),
+        makeTask("projectSub", [](Task &t) {
+            t.projectId = QStringLiteral("live");
+            t.parentId = QStringLiteral("filed");
+        }),
     };
     setTasks(tasks);
     auto keepToday = m_container.watch(todayTasksProvider);
     auto keepOverdue = m_container.watch(overdueTasksProvider);
     auto keepInbox = m_container.watch(inboxTasksProvider);
+    auto keepProject = m_container.watch(projectTasksProvider(QStringLiteral("live")));
+    auto keepSection = m_container.watch(sectionTasksProvider({QStringLiteral("live"), QStringLiteral("sA")}));
+    auto keepArea = m_container.watch(areaTasksProvider(QStringLiteral("a")));
 
     const auto picked = [&tasks](const std::function<bool(const TaskRef &)> &keep, const TaskOrder &order) {
         TaskListSelection selection;
@@ -406,6 +428,20 @@ TEST_F(TaskListProvidersTest, IndexedListsAnswerAsAFilterOverEveryTaskAfterEachS
              });
          }},
         {"a subtask made top level", [&] { edit("sub", [](Task &t) { t.parentId.reset(); }); }},
+        {"a project's subtask made top level", [&] { edit("projectSub", [](Task &t) { t.parentId.reset(); }); }},
+        {"moved to another section", [&] { edit("sectioned", [](Task &t) { t.sectionId = QStringLiteral("sB"); }); }},
+        {"moved into the section", [&] { edit("filed", [](Task &t) { t.sectionId = QStringLiteral("sA"); }); }},
+        {"moved from the area into one of its projects",
+         [&] { edit("areaOnly", [](Task &t) { t.projectId = QStringLiteral("live"); }); }},
+        {"moved to another project", [&] { edit("sectioned", [](Task &t) { t.projectId = QStringLiteral("other"); }); }},
+        {"taken out of its project into the area",
+         [&] {
+             edit("areaOnly", [](Task &t) {
+                 t.projectId.reset();
+                 t.sortOrder = -3;
+             });
+         }},
+        {"a project task completed", [&] { edit("filed", [](Task &t) { t.completedAt = DateTime::utc(2024, 5, 10); }); }},
         {"deleted", [&] { tasks.erase(tasks.begin() + std::ptrdiff_t(index("later"))); }},
         {"renumbered", [&] { edit("filed", [](Task &t) { t.sortOrder = -20; }); }},
         {"every task replaced by an equal copy", [&] {
@@ -433,6 +469,21 @@ TEST_F(TaskListProvidersTest, IndexedListsAnswerAsAFilterOverEveryTaskAfterEachS
         EXPECT_EQ(listed(inboxTasksProvider),
                   picked([](const TaskRef &t) {
                       return !t->completedAt && !t->parentId && !t->areaId && !t->projectId;
+                  }, compareTaskRefsByPosition));
+        const auto openTopLevel = [](const TaskRef &t) { return !t->completedAt && !t->parentId; };
+        EXPECT_EQ(idsOf(m_container.read(projectTasksProvider(QStringLiteral("live")))).join(' ').toStdString(),
+                  picked([&](const TaskRef &t) { return openTopLevel(t) && t->projectId == QStringLiteral("live"); },
+                         compareTaskRefsByPosition));
+        EXPECT_EQ(idsOf(m_container.read(sectionTasksProvider({QStringLiteral("live"), QStringLiteral("sA")})))
+                      .join(' ')
+                      .toStdString(),
+                  picked([&](const TaskRef &t) {
+                      return openTopLevel(t) && t->projectId == QStringLiteral("live") &&
+                             t->sectionId == QStringLiteral("sA");
+                  }, compareTaskRefsByPosition));
+        EXPECT_EQ(idsOf(m_container.read(areaTasksProvider(QStringLiteral("a")))).join(' ').toStdString(),
+                  picked([&](const TaskRef &t) {
+                      return openTopLevel(t) && t->areaId == QStringLiteral("a") && !t->projectId;
                   }, compareTaskRefsByPosition));
     }
 }
