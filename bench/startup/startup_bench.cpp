@@ -3,8 +3,8 @@
 //
 // The parent runs a stand-in service in-process (seeded with one account per size), prepares once
 // per size a data folder with that user signed in (a file key store, the preference file the boot
-// reads, the per-user cache holding the service's task rows), then starts a fresh child process per
-// measured run. The parent reads the monotonic clock just before it starts the child; the child
+// reads, the per-user cache holding the service's task rows as the app's own first download left
+// them), then starts a fresh child process per measured run. The parent reads the monotonic clock just before it starts the child; the child
 // measures from that reading to QQuickWindow::frameSwapped, so dynamic loading, QML type
 // registration and the boot all count. The floor is the same measure for a bare QGuiApplication with
 // an empty QQuickWindow, its runs interleaved with the app's. Memory is the child's own high-water
@@ -266,7 +266,7 @@ int runApp(int argc, char **argv, const QString &folder, const QUrl &serviceUrl)
     return frames.shellFrameMs ? 0 : 1;
 }
 
-// Signs the seeded user in and stores the service's task rows in that user's cache.
+// Signs the seeded user in and lets the app download the service's tasks into that user's cache.
 int runPrepare(int argc, char **argv, const QString &folder, const QUrl &serviceUrl, const QString &email)
 {
     QApplication app(argc, argv);
@@ -280,11 +280,14 @@ int runPrepare(int argc, char **argv, const QString &folder, const QUrl &service
     EntityCache *cache = window.cache();
     if (!cache || !waitUntil([&] { return cache->userId().has_value(); }, std::chrono::seconds(10)))
         return say({{"error", "no per-user cache"}}), 1;
-    QFile rowsFile(folder + QStringLiteral("/service_tasks.json"));
-    if (!rowsFile.open(QIODevice::ReadOnly))
-        return say({{"error", "no task rows"}}), 1;
-    std::vector<Json> rows = Json::parse(rowsFile.readAll().toStdString()).get<std::vector<Json>>();
-    finish(cache->replaceCollection(QStringLiteral("task"), std::move(rows)));
+    // The app's own first download of the tasks, to its end, so that the cache holds them with the
+    // collection's cursor as a normal session leaves it: the next start asks only for what changed.
+    const auto downloaded = [cache] {
+        const std::optional<CollectionMeta> meta = cache->collectionMeta(QStringLiteral("task"));
+        return meta && meta->complete.value_or(false) && meta->cursor.has_value();
+    };
+    if (!waitUntil(downloaded, std::chrono::seconds(120)))
+        return say({{"error", "the first download of the tasks did not finish"}}), 1;
     // One sync cycle, so that the feed cursor is stored as after a normal session.
     if (auto sync = window.context.providers().read(syncServiceProvider))
         waitUntil([&] { return sync->completedCycles() >= 1; }, std::chrono::seconds(30));
@@ -375,20 +378,17 @@ struct Parent {
         const QString userId = QString::fromStdString(account.user.at("id").get<std::string>());
         // A returning user: past the welcome, so the start lands in the shell.
         service.preferences().setDocument(userId, {{"sidebar_config", {{"onboarding_completed", true}}}});
-        nlohmann::ordered_json rows = nlohmann::ordered_json::array();
         // A third of the tasks are overdue, so the first screen, Today, lists them.
         const std::string overdueDay = QDate::currentDate().addDays(-14).toString(Qt::ISODate).toStdString();
         for (int i = 0; i < tasks; ++i) {
-            rows.push_back(service.entities().create(
+            service.entities().create(
                 QStringLiteral("tasks"), userId,
                 {{"title", "Quarterly report section " + std::to_string(i)},
                  {"description", std::string(200, 'x')},
                  {"due_date", i % 3 == 0 ? nlohmann::ordered_json(overdueDay) : nlohmann::ordered_json()},
-                 {"priority", i % 4}}));
+                 {"priority", i % 4}});
         }
-        QDir().mkpath(folder(tasks));
-        QFile file(folder(tasks) + QStringLiteral("/service_tasks.json"));
-        return file.open(QIODevice::WriteOnly) && file.write(QByteArray::fromStdString(rows.dump())) > 0;
+        return QDir().mkpath(folder(tasks));
     }
 
     bool prepare(int tasks)
