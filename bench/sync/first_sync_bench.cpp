@@ -130,7 +130,11 @@ QCoro::Task<StoredRows> firstSync(std::shared_ptr<HttpClient> client, EntityCach
     // A catch-up session goes on, run after run, until its collection is whole.
     const auto wholeCollection = [](auto fetch) -> QCoro::Task<std::vector<Json>> {
         const std::vector<CachedRow> rows = co_await fetch(RequestContext{});
-        co_return detail::copiesOf(rows);
+        std::vector<Json> copies;
+        copies.reserve(rows.size());
+        for (const CachedRow &row : rows)
+            copies.push_back(*row);
+        co_return copies;
     };
     stored[QStringLiteral("task")] = co_await wholeCollection(taskCatchUpFetch(client, cache));
     CollectionSessionOptions notes;
