@@ -4,11 +4,12 @@
 // The parent runs a stand-in service in-process (seeded with one account per size), prepares once
 // per size a data folder with that user signed in (a file key store, the preference file the boot
 // reads, the per-user cache holding the service's task rows as the app's own first download left
-// them), then starts a fresh child process per measured run. The parent reads the monotonic clock just before it starts the child; the child
-// measures from that reading to QQuickWindow::frameSwapped, so dynamic loading, QML type
-// registration and the boot all count. The floor is the same measure for a bare QGuiApplication with
-// an empty QQuickWindow, its runs interleaved with the app's. Memory is the child's own high-water
-// mark (VmHWM): the rusage figure would carry the parent's peak over the fork.
+// them), then starts a fresh child process per measured run. The parent reads the monotonic clock
+// just before it starts the child; the child measures from that reading to QQuickWindow::frameSwapped,
+// so dynamic loading, QML type registration and the boot all count. The floor is the same measure
+// for a bare QGuiApplication with an empty QQuickWindow, its runs interleaved with the app's. Memory
+// is the child's own high-water mark (VmHWM): the rusage figure would carry the parent's peak over
+// the fork.
 //
 // Usage: startup_bench [--runs N] [--platform offscreen|xcb] [--sizes 1000,10000,100000]
 #include "app/window_context.h"

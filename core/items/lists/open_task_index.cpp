@@ -6,21 +6,22 @@ namespace quellory {
 
 namespace {
 
-void shelve(QHash<QString, std::unordered_map<const Task *, TaskRef>> &shelves, const QString &key,
-            const TaskRef &task)
+using TaskShelf = std::unordered_map<const Task *, TaskRef>;
+using ShelvesByPlace = QHash<QString, TaskShelf>;
+
+void shelve(ShelvesByPlace &shelves, const QString &key, const TaskRef &task)
 {
     shelves[key].emplace(task.get(), task);
 }
 
-void unshelve(QHash<QString, std::unordered_map<const Task *, TaskRef>> &shelves, const QString &key,
-              const TaskRef &task)
+void unshelve(ShelvesByPlace &shelves, const QString &key, const TaskRef &task)
 {
     const auto shelf = shelves.find(key);
     if (shelf != shelves.end() && shelf->erase(task.get()) && shelf->empty())
         shelves.erase(shelf);
 }
 
-std::vector<TaskRef> tasksOn(const std::unordered_map<const Task *, TaskRef> &shelf)
+std::vector<TaskRef> tasksOn(const TaskShelf &shelf)
 {
     std::vector<TaskRef> tasks;
     tasks.reserve(shelf.size());
@@ -29,8 +30,7 @@ std::vector<TaskRef> tasksOn(const std::unordered_map<const Task *, TaskRef> &sh
     return tasks;
 }
 
-std::vector<TaskRef> tasksOn(const QHash<QString, std::unordered_map<const Task *, TaskRef>> &shelves,
-                             const QString &key)
+std::vector<TaskRef> tasksOn(const ShelvesByPlace &shelves, const QString &key)
 {
     const auto shelf = shelves.constFind(key);
     return shelf == shelves.cend() ? std::vector<TaskRef>() : tasksOn(*shelf);

@@ -9,7 +9,6 @@
 #include "core/store/collections/record_memo.h"
 
 #include <QDate>
-
 #include <QHash>
 #include <QString>
 
