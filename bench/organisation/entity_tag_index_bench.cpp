@@ -24,7 +24,7 @@ const std::vector<CachedRow> &linkRows()
             // About four tags per item, spread over 400 tags; one item in five is a note.
             const int item = i / 4;
             made.push_back(
-                std::make_shared<const Json>(Json{{"id", "link-" + std::to_string(i)},
+                CompactRow::of(Json{{"id", "link-" + std::to_string(i)},
                                                   {"entity_type", item % 5 ? "task" : "note"},
                                                   {"entity_id", "item-" + std::to_string(item)},
                                                   {"tag_id", "tag-" + std::to_string((i * 7) % 400)}}));
@@ -53,9 +53,10 @@ void BM_RawLinkRowRead(benchmark::State &state)
     for (auto _ : state) {
         std::size_t length = 0;
         for (const CachedRow &row : linkRows()) {
-            length += row->at("entity_type").get_ref<const std::string &>().size();
-            length += row->at("entity_id").get_ref<const std::string &>().size();
-            length += row->at("tag_id").get_ref<const std::string &>().size();
+            const std::shared_ptr<const Json> parsed = row->json();
+            length += parsed->at("entity_type").get_ref<const std::string &>().size();
+            length += parsed->at("entity_id").get_ref<const std::string &>().size();
+            length += parsed->at("tag_id").get_ref<const std::string &>().size();
         }
         benchmark::DoNotOptimize(length);
     }

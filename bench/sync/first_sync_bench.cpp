@@ -133,7 +133,7 @@ QCoro::Task<StoredRows> firstSync(std::shared_ptr<HttpClient> client, EntityCach
         std::vector<Json> copies;
         copies.reserve(rows.size());
         for (const CachedRow &row : rows)
-            copies.push_back(*row);
+            copies.push_back(*row->json());
         co_return copies;
     };
     stored[QStringLiteral("task")] = co_await wholeCollection(taskCatchUpFetch(client, cache));
@@ -142,7 +142,7 @@ QCoro::Task<StoredRows> firstSync(std::shared_ptr<HttpClient> client, EntityCach
     notes.fetch = collectionFetchThrough(client);
     notes.kind = QStringLiteral("note");
     notes.endpoint = QStringLiteral("/sync/collections/notes");
-    notes.fromJson = [](const CachedRow &row) { static_cast<void>(fromJson<Note>(*row)); };
+    notes.fromJson = [](const Json &row) { static_cast<void>(fromJson<Note>(row)); };
     stored[QStringLiteral("note")] = co_await wholeCollection(collectionRowsFetch(std::move(notes)));
     for (const CollectionEntry &entry : collectionEntries()) {
         if (entry.path.isEmpty())

@@ -1,4 +1,5 @@
 #include "core/store/cached_rows.h"
+#include "platform/json/json_read.h"
 
 #include <QCoro/QCoroFuture>
 #include <QtConcurrent/QtConcurrentRun>
@@ -12,12 +13,89 @@
 
 namespace quellory {
 
+namespace {
+
+QByteArray utf8Text(const Json &row)
+{
+    const std::string text = dumpJsonUtf8(row);
+    return QByteArray(text.data(), qsizetype(text.size()));
+}
+
+} // namespace
+
+std::optional<QString> rowIdText(const Json &row)
+{
+    const Json *id = findMember(row, "id");
+    if (!id || id->is_null())
+        return std::nullopt;
+    return id->is_string() ? QString::fromStdString(id->get_ref<const std::string &>()) : dumpJsonString(*id);
+}
+
+namespace {
+
+bool hasLongTexts(const Json &row)
+{
+    std::size_t bytes = 0;
+    for (const auto &member : row.items()) {
+        if (member.value().is_string())
+            bytes += member.value().get_ref<const std::string &>().size();
+    }
+    return bytes >= kLongRowTextBytes;
+}
+
+std::shared_ptr<const CompactRow> heldParsed(Json row)
+{
+    auto parsed = std::make_shared<const Json>(std::move(row));
+    return std::make_shared<const CompactRow>(QByteArray(), parsed, *parsed);
+}
+
+} // namespace
+
+CompactRow::CompactRow(QByteArray text, std::shared_ptr<const Json> parsed, const Json &row)
+    : m_text(std::move(text)), m_parsed(std::move(parsed)), m_id(rowIdText(row)), m_version(versionOfJson(row))
+{
+}
+
+std::shared_ptr<const CompactRow> CompactRow::of(Json row)
+{
+    if (hasLongTexts(row))
+        return heldParsed(std::move(row));
+    try {
+        return std::make_shared<const CompactRow>(utf8Text(row), nullptr, row);
+    } catch (const JsonWriteError &) {
+        // Not writable as text (a non-finite number): held as it is, and refused when stored.
+        return heldParsed(std::move(row));
+    }
+}
+
+std::shared_ptr<const CompactRow> CompactRow::fromText(QByteArray utf8)
+{
+    Json row = parseJson(utf8);
+    if (!row.is_object())
+        return nullptr;
+    if (hasLongTexts(row))
+        return heldParsed(std::move(row));
+    return std::make_shared<const CompactRow>(std::move(utf8), nullptr, row);
+}
+
+std::shared_ptr<const Json> CompactRow::json() const
+{
+    if (m_parsed)
+        return m_parsed;
+    return std::make_shared<const Json>(parseJson(m_text));
+}
+
+QByteArray CompactRow::text() const
+{
+    return m_parsed ? utf8Text(*m_parsed) : m_text;
+}
+
 std::vector<CachedRow> asCachedRows(std::vector<Json> rows)
 {
     std::vector<CachedRow> cached;
     cached.reserve(rows.size());
     for (Json &row : rows)
-        cached.push_back(std::make_shared<const Json>(std::move(row)));
+        cached.push_back(CompactRow::of(std::move(row)));
     return cached;
 }
 
@@ -41,28 +119,19 @@ CachedRows decodeRowsNow(std::vector<StoredRowText> rows)
     CachedRows decoded;
     for (auto &[id, data] : rows) {
         try {
-            Json row = parseJson(data);
-            if (row.is_object())
-                decoded[id] = std::make_shared<const Json>(std::move(row));
+            if (CachedRow row = CompactRow::fromText(std::move(data))) {
+                // The key shares the row's own identifier text where they agree.
+                const QString &key = row->id() == id ? *row->id() : id;
+                decoded.insert_or_assign(key, std::move(row));
+            }
         } catch (const std::exception &) {
             // An unreadable row hides only itself.
         }
-        // Each text goes as soon as it is read, so a large kind is never held as text and as rows
-        // at once.
+        // A short row keeps the text it was read from; a long one's text goes once it is parsed.
         data = QByteArray();
     }
     return decoded;
 }
-
-namespace {
-
-QByteArray utf8Text(const Json &row)
-{
-    const std::string text = dumpJsonUtf8(row);
-    return QByteArray(text.data(), qsizetype(text.size()));
-}
-
-} // namespace
 
 std::vector<EncodedRow> encodeRowsNow(const std::map<QString, Json> &rows)
 {
@@ -126,7 +195,7 @@ std::vector<EncodedRow> encodeRange(SharedRowsIterator begin, SharedRowsIterator
     std::vector<EncodedRow> encoded;
     encoded.reserve(std::size_t(std::distance(begin, end)));
     for (auto it = begin; it != end; ++it)
-        encoded.push_back(EncodedRow{utf8Text(*it->second), it->first, versionOfJson(*it->second)});
+        encoded.push_back(EncodedRow{it->second->text(), it->first, it->second->version()});
     return encoded;
 }
 

@@ -21,9 +21,43 @@ class QThreadPool;
 
 namespace quellory {
 
+// One cached row. Most rows are held as their JSON text, the form the store keeps: a task parsed
+// into a tree takes four times its text. A row with long texts (its top-level strings come to
+// kLongRowTextBytes or more, a note with its document) is held parsed instead: those strings are
+// most of it, so the tree costs little more than the text, and the records read from it share them
+// (SharedText) instead of holding copies of their own. Either way the row never changes.
+class CompactRow {
+public:
+    // `row` must be a JSON object.
+    static std::shared_ptr<const CompactRow> of(Json row);
+    // Null when `utf8` is not the text of a JSON object.
+    static std::shared_ptr<const CompactRow> fromText(QByteArray utf8);
+
+    // The row parsed: the tree held for a long row, a new parse of the text otherwise. Readers that
+    // look at several members take it once.
+    std::shared_ptr<const Json> json() const;
+    // The row's text as the store holds it.
+    QByteArray text() const;
+    // Its "id" member as text (a number as written), unless missing or null.
+    const std::optional<QString> &id() const { return m_id; }
+    // Its "version" member when that is a number, truncated to an integer.
+    std::optional<qint64> version() const { return m_version; }
+    bool isHeldParsed() const { return m_parsed != nullptr; }
+
+    CompactRow(QByteArray text, std::shared_ptr<const Json> parsed, const Json &row);
+
+private:
+    QByteArray m_text;                    // unless held parsed
+    std::shared_ptr<const Json> m_parsed; // a long row's tree
+    std::optional<QString> m_id;
+    std::optional<qint64> m_version;
+};
+
+inline constexpr std::size_t kLongRowTextBytes = 1024;
+
 // One cached row as readers see it. Never changed in place: every change puts a new row, so a
 // row pointer identifies one version of the row.
-using CachedRow = std::shared_ptr<const Json>;
+using CachedRow = std::shared_ptr<const CompactRow>;
 // Identifier -> row of one kind.
 using CachedRows = std::map<QString, CachedRow>;
 
@@ -37,6 +71,8 @@ std::vector<CachedRow> asCachedRows(std::vector<Json> rows);
 
 // A row's "version" member when it is a number, truncated to an integer.
 std::optional<qint64> versionOfJson(const Json &row);
+// A row's "id" member as text (a number as written), unless missing or null.
+std::optional<QString> rowIdText(const Json &row);
 
 // The form written to entity_rows. The data is the JSON text in UTF-8, as the store binds it: a row
 // goes from the JSON writer to the statement without a conversion.

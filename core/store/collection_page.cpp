@@ -49,7 +49,7 @@ PageMergeResult mergePage(CachedRows &cached, Entries &entries, PageMergeMode mo
             // The store keeps the local data and records this copy as the server shadow.
             if (entry.data)
                 result.rowsToWrite.insert_or_assign(result.rowsToWrite.end(), entry.id,
-                                                    std::make_shared<const Json>(takeData<Consume>(entry)));
+                                                    CompactRow::of(takeData<Consume>(entry)));
             else
                 result.gone.push_back(entry.id);
             continue;
@@ -59,8 +59,8 @@ PageMergeResult mergePage(CachedRows &cached, Entries &entries, PageMergeMode mo
         const auto slot = cached.lower_bound(entry.id);
         const bool found = slot != cached.end() && slot->first == entry.id;
         const bool useCached = found && !(mode == PageMergeMode::Corrupted && firstInPage);
-        const Json *current = useCached ? slot->second.get() : nullptr;
-        const qint64 cachedVersion = current ? versionOfJson(*current).value_or(0) : 0;
+        const CompactRow *current = useCached ? slot->second.get() : nullptr;
+        const qint64 cachedVersion = current ? current->version().value_or(0) : 0;
         if (entry.version && *entry.version < cachedVersion)
             continue;
         if (!entry.data) {
@@ -69,9 +69,9 @@ PageMergeResult mergePage(CachedRows &cached, Entries &entries, PageMergeMode mo
             result.deleted.push_back(entry.id);
             continue;
         }
-        Json row = (current && entry.version == cachedVersion) ? carryRichText(*current, *entry.data)
+        Json row = (current && entry.version == cachedVersion) ? carryRichText(*current->json(), *entry.data)
                                                                : takeData<Consume>(entry);
-        auto shared = std::make_shared<const Json>(std::move(row));
+        auto shared = CompactRow::of(std::move(row));
         result.rowsToWrite.insert_or_assign(result.rowsToWrite.end(), entry.id, shared);
         if (found)
             slot->second = std::move(shared);

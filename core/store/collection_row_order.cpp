@@ -55,12 +55,13 @@ bool keyLess(const RowKey &first, const RowKey &second, RowOrder order)
     return first.id < second.id;
 }
 
-template <typename Row, typename JsonOf> std::vector<Row> &sortByKeys(std::vector<Row> &rows, RowOrder order, JsonOf json)
+template <typename Row, typename KeyOf>
+std::vector<Row> &sortByKeys(std::vector<Row> &rows, RowOrder order, KeyOf keyOfRow)
 {
     std::vector<RowKey> keys;
     keys.reserve(rows.size());
     for (const Row &row : rows)
-        keys.push_back(keyOf(json(row), order));
+        keys.push_back(keyOfRow(row));
     std::vector<std::size_t> places(rows.size());
     std::iota(places.begin(), places.end(), std::size_t{0});
     std::stable_sort(places.begin(), places.end(),
@@ -89,15 +90,13 @@ bool positionThenCreatedLess(const Json &first, const Json &second)
 
 std::vector<Json> &orderRows(std::vector<Json> &rows, RowOrder order)
 {
-    return sortByKeys(rows, order, [](const Json &row) -> const Json & { return row; });
+    return sortByKeys(rows, order, [order](const Json &row) { return keyOf(row, order); });
 }
 
-std::vector<std::shared_ptr<const Json>> &orderRows(std::vector<std::shared_ptr<const Json>> &rows,
-                                                   RowOrder order)
+std::vector<CachedRow> &orderRows(std::vector<CachedRow> &rows, RowOrder order)
 {
-    static const Json empty = Json::object();
-    return sortByKeys(rows, order, [](const std::shared_ptr<const Json> &row) -> const Json & {
-        return row ? *row : empty;
+    return sortByKeys(rows, order, [order](const CachedRow &row) {
+        return row ? keyOf(*row->json(), order) : keyOf(Json::object(), order);
     });
 }
 

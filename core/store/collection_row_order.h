@@ -7,6 +7,7 @@
 // Sorting reads each row's key once: looking fields up inside the comparison would scan every row's
 // members on each of the n log n comparisons, which dominated opening a cache of 10,000 tasks.
 
+#include "core/store/cached_rows.h"
 #include "platform/json/json.h"
 
 #include <memory>
@@ -30,9 +31,7 @@ bool positionThenCreatedLess(const Json &first, const Json &second);
 
 // Stable sorts in place; the list is handed back.
 std::vector<Json> &orderRows(std::vector<Json> &rows, RowOrder order);
-// Rows as the cache shares them (CachedRow).
-std::vector<std::shared_ptr<const Json>> &orderRows(std::vector<std::shared_ptr<const Json>> &rows,
-                                                   RowOrder order);
+std::vector<CachedRow> &orderRows(std::vector<CachedRow> &rows, RowOrder order);
 
 inline std::vector<Json> &orderByPositionThenRecency(std::vector<Json> &rows)
 {

@@ -57,7 +57,7 @@ public:
         std::vector<std::shared_ptr<const T>> records;
         // Where each row stands in `rows`: made by the first decode that looks, so a batch that no
         // other decode meets costs nothing.
-        std::unordered_map<const Json *, std::size_t> places;
+        std::unordered_map<const CompactRow *, std::size_t> places;
     };
     struct PendingRecord {
         std::shared_ptr<Batch> batch;
@@ -102,7 +102,7 @@ private:
                 return row.expired();
         }
 
-        std::weak_ptr<const Json> row;
+        std::weak_ptr<const CompactRow> row;
         Held held;
     };
 
@@ -114,7 +114,7 @@ private:
         std::erase_if(m_entries, [](const auto &entry) { return entry.second.expired(); });
     }
 
-    std::map<const Json *, Entry> m_entries;
+    std::map<const CompactRow *, Entry> m_entries;
     std::vector<std::shared_ptr<Batch>> m_batches;
     int m_storesSinceSweep = 0;
 };
@@ -131,12 +131,16 @@ namespace detail {
 template <typename T, typename Decoder>
 std::vector<std::shared_ptr<const T>> decodeEach(const std::vector<CachedRow> &rows, const Decoder &decoder)
 {
-    // A long text of the record (a note's document) stays in the row, which the record keeps.
+    // A long text of the record (a note's document) stays in the row held parsed, which the record
+    // keeps. A row held as text is parsed for the decode alone: its records copy what they keep.
     const auto decodeRow = [&decoder](const CachedRow &row) {
+        const std::shared_ptr<const Json> parsed = row->json();
         std::optional<SharedTextSource> source;
-        if constexpr (kSharesRowText<T>)
-            source.emplace(row);
-        return std::optional<T>(decoder(*row));
+        if constexpr (kSharesRowText<T>) {
+            if (row->isHeldParsed())
+                source.emplace(parsed);
+        }
+        return std::optional<T>(decoder(*parsed));
     };
     // The records of one list share the identifiers they refer to.
     ReferenceTextPool references;

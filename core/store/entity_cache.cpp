@@ -97,14 +97,6 @@ QCoro::Task<std::vector<StoredRowText>> selectVisibleRowTexts(LocalDatabase &dat
     });
 }
 
-std::optional<QString> rowIdText(const Json &row)
-{
-    const auto found = row.find("id");
-    if (found == row.end() || found->is_null())
-        return std::nullopt;
-    return found->is_string() ? QString::fromStdString(found->get<std::string>()) : dumpJsonString(*found);
-}
-
 // Inserts the kind's metadata row, or updates only the given columns of an existing one.
 void writeCollectionMeta(Connection &connection, const QString &kind, const PartialRow &columns)
 {
@@ -953,7 +945,7 @@ std::optional<std::vector<Json>> EntityCache::snapshotNow(const QString &kind)
     std::vector<Json> copies;
     copies.reserve(rows->size());
     for (const auto &entry : *rows)
-        copies.push_back(*entry.second);
+        copies.push_back(*entry.second->json());
     return copies;
 }
 
@@ -984,7 +976,7 @@ QCoro::Task<std::optional<Json>> EntityCache::readOne(QString kind, QString id)
         const auto found = rows->find(id);
         if (found == rows->end())
             co_return std::nullopt;
-        Json copy = *found->second;
+        Json copy = *found->second->json();
         co_return copy;
     }
     std::optional<Json> stored = co_await readStoredRow(kind, id);
@@ -1006,7 +998,7 @@ QCoro::Task<std::optional<Json>> EntityCache::readStoredRow(QString kind, QStrin
         CachedRows decoded = decodeRowsNow(rowTexts(rows));
         if (decoded.empty())
             co_return std::nullopt;
-        Json row = *decoded.begin()->second;
+        Json row = *decoded.begin()->second->json();
         co_return row;
     } catch (...) {
         logLine(QString::fromLatin1("[EntityCache] Read failed for %1/%2: %3")
@@ -1139,7 +1131,7 @@ void EntityCache::upsertMany(const QString &kind, const std::map<QString, Json> 
     m_knownKinds.insert(kind);
     if (CachedRows *rows = rowsOf(kind)) {
         for (const auto &[id, row] : documents)
-            (*rows)[id] = std::make_shared<const Json>(row);
+            (*rows)[id] = CompactRow::of(row);
     }
     StoreWrite write = [kind, documents](std::shared_ptr<LocalDatabase> database) {
         return upsertDocuments(std::move(database), kind, documents);
@@ -1178,10 +1170,10 @@ void EntityCache::applyQueuedEffect(const QStringList &kinds, const QString &id,
         switch (operation) {
         case QueuedEffectKind::Edit:
             if (rows && rows->contains(id)) {
-                Json edited = *rows->at(id);
+                Json edited = *rows->at(id)->json();
                 for (auto it = change.begin(); it != change.end(); ++it)
                     edited[it.key()] = it.value();
-                (*rows)[id] = std::make_shared<const Json>(std::move(edited));
+                (*rows)[id] = CompactRow::of(std::move(edited));
             }
             break;
         case QueuedEffectKind::Delete:
@@ -1192,7 +1184,7 @@ void EntityCache::applyQueuedEffect(const QStringList &kinds, const QString &id,
             if (rows) {
                 Json created = change.is_object() ? change : Json::object();
                 created["id"] = id.toStdString();
-                (*rows)[id] = std::make_shared<const Json>(std::move(created));
+                (*rows)[id] = CompactRow::of(std::move(created));
             }
             m_knownKinds.insert(kind);
             break;
@@ -1231,7 +1223,7 @@ void EntityCache::restoreRow(const QString &kind, const QString &id, const Json 
             mark->second.hidden = false;
     }
     if (CachedRows *rows = rowsOf(kind))
-        (*rows)[id] = std::make_shared<const Json>(row);
+        (*rows)[id] = CompactRow::of(row);
     markChanged(kind);
 }
 
@@ -1262,7 +1254,7 @@ bool EntityCache::applySettlement(const QString &kind, const QString &id, RowSet
         Json landed = Json::parse(landedData.toStdString());
         if (!landed.is_object())
             throw std::runtime_error("not a JSON object");
-        (*rows)[id] = std::make_shared<const Json>(std::move(landed));
+        (*rows)[id] = CompactRow::of(std::move(landed));
     } catch (const std::exception &error) {
         logLine(QStringLiteral("[EntityCache] Settled ") + kind + QLatin1Char('/') + id +
                 QStringLiteral(" undecodable: ") + QString::fromUtf8(error.what()));
@@ -1450,8 +1442,8 @@ QCoro::Task<> EntityCache::replaceCollectionRows(QString kind, std::vector<Cache
     auto fetched = std::make_shared<CachedRows>();
     std::map<QString, std::optional<qint64>> fetchedVersions;
     for (CachedRow &row : rows) {
-        if (const auto id = rowIdText(*row)) {
-            fetchedVersions[*id] = versionOfJson(*row);
+        if (const std::optional<QString> id = row->id()) {
+            fetchedVersions[*id] = row->version();
             (*fetched)[*id] = std::move(row);
         }
     }
@@ -1465,7 +1457,7 @@ QCoro::Task<> EntityCache::replaceCollectionRows(QString kind, std::vector<Cache
             replaced->emplace_hint(replaced->end(), id, row);
     }
     for (auto &[id, row] : *kept)
-        (*replaced)[id] = std::make_shared<const Json>(std::move(row));
+        (*replaced)[id] = std::move(row);
     m_rows[kind] = replaced;
     std::optional<QDateTime> fetchedTime;
     if (!derived)
@@ -1485,7 +1477,7 @@ QCoro::Task<> EntityCache::replaceCollectionRows(QString kind, std::vector<Cache
         meta.fetchedAt = fetchedTime;
 }
 
-QCoro::Task<std::optional<std::map<QString, Json>>>
+QCoro::Task<std::optional<CachedRows>>
 EntityCache::keepNewerLocalRows(QString kind, std::map<QString, std::optional<qint64>> fetchedVersions,
                                 std::map<QString, PendingMark> pendingMarks)
 {
@@ -1501,11 +1493,11 @@ EntityCache::keepNewerLocalRows(QString kind, std::map<QString, std::optional<qi
         const std::optional<qint64> &fetchedVersion = found->second;
         return fetchedVersion && *localVersion > *fetchedVersion;
     };
-    std::map<QString, Json> kept;
+    CachedRows kept;
     if (const CachedRows *rows = rowsOf(kind)) {
         for (const auto &[id, row] : *rows) {
-            if (visiblePending.contains(id) || newerThanFetched(id, versionOfJson(*row)))
-                kept[id] = *row;
+            if (visiblePending.contains(id) || newerThanFetched(id, row->version()))
+                kept[id] = row;
         }
         co_return kept;
     }
@@ -1535,7 +1527,7 @@ EntityCache::keepNewerLocalRows(QString kind, std::map<QString, std::optional<qi
                 params);
             const CachedRows decoded = co_await decodeRows(rowTexts(stored));
             for (const auto &[id, row] : decoded)
-                kept[id] = *row;
+                kept[id] = row;
         }
         co_return kept;
     } catch (...) {

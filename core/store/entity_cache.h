@@ -264,7 +264,7 @@ public:
     QCoro::Task<> replaceCollectionRows(QString kind, std::vector<CachedRow> rows, bool derived = false);
     // Local rows a fill must keep over the fetched ones (given by identifier with their versions);
     // nothing abandons the fill.
-    QCoro::Task<std::optional<std::map<QString, Json>>>
+    QCoro::Task<std::optional<CachedRows>>
     keepNewerLocalRows(QString kind, std::map<QString, std::optional<qint64>> fetchedVersions,
                        std::map<QString, PendingMark> pendingMarks);
     // Merges a page of service entries into the kind (loading it first) and writes it with the

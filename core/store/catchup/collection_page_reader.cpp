@@ -138,22 +138,50 @@ template <typename Answer> CollectionPage readPage(Answer &answer, const QString
     return page;
 }
 
-// Runs on a worker: failures travel back as values, not through QFuture.
+// Runs on a worker: failures travel back as values, not through QFuture. A cached row is parsed
+// only for its own decode, so a large kind is never held parsed all at once.
 std::exception_ptr decodeEach(const std::vector<CachedRow> &rows, const CollectionRowDecoder &fromJson)
 {
     try {
         for (const CachedRow &row : rows)
-            fromJson(row);
+            fromJson(*row->json());
     } catch (...) {
         return std::current_exception();
     }
     return nullptr;
 }
 
-QFuture<std::exception_ptr> decodeOnWorker(std::vector<CachedRow> rows, CollectionRowDecoder fromJson)
+std::exception_ptr decodeEach(const std::vector<const Json *> &rows, const CollectionRowDecoder &fromJson)
+{
+    try {
+        for (const Json *row : rows)
+            fromJson(*row);
+    } catch (...) {
+        return std::current_exception();
+    }
+    return nullptr;
+}
+
+// Not a coroutine: g++ 12 mishandles lambdas built inside one.
+template <typename Row>
+QFuture<std::exception_ptr> decodeOnWorker(std::vector<Row> rows, CollectionRowDecoder fromJson)
 {
     return QtConcurrent::run(
         [rows = std::move(rows), fromJson = std::move(fromJson)] { return decodeEach(rows, fromJson); });
+}
+
+// The rows (cached or borrowed) stay alive and unchanged until the decode ends.
+template <typename Row> QCoro::Task<> decodeRows(std::vector<Row> rows, CollectionRowDecoder fromJson)
+{
+    std::exception_ptr failure;
+    if (rows.size() < kLargeRowCount) {
+        failure = decodeEach(rows, fromJson);
+    } else {
+        QFuture<std::exception_ptr> decoding = decodeOnWorker(std::move(rows), std::move(fromJson));
+        failure = co_await decoding;
+    }
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 } // namespace
@@ -182,33 +210,28 @@ CollectionPage readCollectionPage(Json &&answer, const QString &since)
 
 QCoro::Task<> decodeCollectionRows(std::vector<CachedRow> rows, CollectionRowDecoder fromJson)
 {
-    std::exception_ptr failure;
-    if (rows.size() < kLargeRowCount) {
-        failure = decodeEach(rows, fromJson);
-    } else {
-        QFuture<std::exception_ptr> decoding = decodeOnWorker(std::move(rows), std::move(fromJson));
-        failure = co_await decoding;
-    }
-    if (failure)
-        std::rethrow_exception(failure);
+    co_await decodeRows(std::move(rows), std::move(fromJson));
+}
+
+QCoro::Task<> decodeCollectionRows(const std::vector<Json> &rows, CollectionRowDecoder fromJson)
+{
+    std::vector<const Json *> borrowed;
+    borrowed.reserve(rows.size());
+    for (const Json &row : rows)
+        borrowed.push_back(&row);
+    co_await decodeRows(std::move(borrowed), std::move(fromJson));
 }
 
 QCoro::Task<CollectionPage> parseCollectionPage(Json answer, QString since, CollectionRowDecoder fromJson)
 {
     CollectionPage page = readCollectionPage(std::move(answer), since);
-    // The rows are lent to the decoder, not copied: each entry's data moves out for the decode and
-    // back once it is done (the decoder only reads them, and is finished with them by then).
-    std::vector<std::pair<std::optional<Json> *, std::shared_ptr<Json>>> lent;
-    std::vector<CachedRow> rows;
-    for (CollectionPageEntry &item : page.entries) {
-        if (!item.entry.data)
-            continue;
-        lent.emplace_back(&item.entry.data, std::make_shared<Json>(std::move(*item.entry.data)));
-        rows.push_back(lent.back().second);
+    // The decoder reads the entries' data where they are; the page stays in this frame until it is done.
+    std::vector<const Json *> rows;
+    for (const CollectionPageEntry &item : page.entries) {
+        if (item.entry.data)
+            rows.push_back(&*item.entry.data);
     }
-    co_await decodeCollectionRows(std::move(rows), std::move(fromJson));
-    for (auto &[data, row] : lent)
-        *data = std::move(*row);
+    co_await decodeRows(std::move(rows), std::move(fromJson));
     co_return page;
 }
 

@@ -47,10 +47,9 @@ public:
     explicit CollectionFormatError(const QString &message) : std::invalid_argument(message.toStdString()) {}
 };
 
-// Decodes one row into the collection's record; throws when the row cannot be read. It may remember
-// the record under the row's identity. Large lists are decoded on background workers, so it must
-// be safe to call from any thread.
-using CollectionRowDecoder = std::function<void(const CachedRow &row)>;
+// Decodes one row into the collection's record; throws when the row cannot be read. Large lists are
+// decoded on background workers, so it must be safe to call from any thread.
+using CollectionRowDecoder = std::function<void(const Json &row)>;
 
 struct CollectionPageEntry {
     BigInteger revision;
@@ -83,5 +82,7 @@ QCoro::Task<CollectionPage> parseCollectionPage(Json answer, QString since, Coll
 
 // Decodes every row; on background workers from kLargeRowCount rows. Rethrows the first failure.
 QCoro::Task<> decodeCollectionRows(std::vector<CachedRow> rows, CollectionRowDecoder fromJson);
+// The same over rows that `rows` holds, which must outlive the decode.
+QCoro::Task<> decodeCollectionRows(const std::vector<Json> &rows, CollectionRowDecoder fromJson);
 
 } // namespace quellory

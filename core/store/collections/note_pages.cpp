@@ -43,11 +43,7 @@ NotePage readNotePage(Json body)
 // Every row must read as a note before the page is taken; the rows themselves are kept as sent.
 QCoro::Task<> checkNoteRows(const std::vector<Json> &rows)
 {
-    std::vector<CachedRow> lent;
-    lent.reserve(rows.size());
-    for (const Json &row : rows)
-        lent.push_back(std::shared_ptr<const Json>(std::shared_ptr<const Json>(), &row));
-    co_await decodeCollectionRows(std::move(lent), [](const CachedRow &row) { fromJson<Note>(*row); });
+    co_await decodeCollectionRows(rows, [](const Json &row) { fromJson<Note>(row); });
 }
 
 QCoro::Task<std::vector<Json>> fetchPages(std::shared_ptr<HttpClient> client, QueryParameters query,

@@ -80,8 +80,11 @@ std::optional<Json> rowIn(const std::vector<CachedRow> &rows, const QString &id)
 {
     const std::string key = id.toStdString();
     for (const CachedRow &row : rows) {
-        if (row && row->is_object() && row->value("id", Json()) == Json(key))
-            return *row;
+        if (!row || row->id() != id)
+            continue;
+        const std::shared_ptr<const Json> parsed = row->json();
+        if (parsed->value("id", Json()) == Json(key))
+            return *parsed;
     }
     return std::nullopt;
 }

@@ -15,7 +15,7 @@ CollectionFetch noteCatchUpFetch(Ref &ref)
     options.kind = QStringLiteral("note");
     options.endpoint = QStringLiteral("/sync/collections/notes");
     // Every page is read row by row; a row the note list could not read fails the page here.
-    options.fromJson = [](const CachedRow &row) { static_cast<void>(fromJson<Note>(*row)); };
+    options.fromJson = [](const Json &row) { static_cast<void>(fromJson<Note>(row)); };
     return collectionRowsFetch(std::move(options));
 }
 

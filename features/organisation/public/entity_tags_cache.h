@@ -5,6 +5,7 @@
 // so that chips, pickers and filters follow a change before the service confirms it.
 
 #include "core/model/organisation.h"
+#include "core/store/cached_rows.h"
 #include "core/types/enums.h"
 #include "features/organisation/tags/entity_tag_association.h"
 #include "platform/async/alive_flag.h"
@@ -77,7 +78,7 @@ public:
     friend bool operator==(const EntityTagIndex &a, const EntityTagIndex &b);
 
 private:
-    friend EntityTagIndex entityTagIndexFromRows(const std::vector<std::shared_ptr<const Json>> &rows,
+    friend EntityTagIndex entityTagIndexFromRows(const std::vector<CachedRow> &rows,
                                                  const QString &label);
 
     static std::size_t hashOf(QStringView kind, QStringView id, bool separated);
@@ -99,7 +100,7 @@ QString entityTagKey(TaggableEntityType kind, const QString &entityId);
 // For every stored link row in order, its "tag_id" appended under "<entity_type>:<entity_id>", read
 // straight from the row's texts; a repeated link gives a repeated id. A row without the three texts
 // is skipped and logged under `label`, as the row decoder names it.
-EntityTagIndex entityTagIndexFromRows(const std::vector<std::shared_ptr<const Json>> &rows,
+EntityTagIndex entityTagIndexFromRows(const std::vector<CachedRow> &rows,
                                       const QString &label);
 
 // The index, kept for the container's life. Every change sets a new map; a published one is never

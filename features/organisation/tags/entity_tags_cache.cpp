@@ -335,14 +335,14 @@ private:
 };
 
 // The distinct texts of one build, each made into a string once and numbered in the order first met,
-// found by their bytes in an open table never more than half full. The bytes are the rows' own, so
-// the table lives only while the rows do.
+// found by their bytes in an open table never more than half full. The table keeps a copy of each
+// text's bytes: the rows are parsed one at a time, and only a few texts are distinct (kinds, tags).
 class TextNumbers {
 public:
     qint32 number(const std::string &text)
     {
         // Rows come item by item, so the text asked for last comes again most often.
-        if (m_last >= 0 && sameLinkText(*m_bytes[std::size_t(m_last)], text))
+        if (m_last >= 0 && sameLinkText(m_bytes[std::size_t(m_last)], text))
             return m_last;
         if (m_slots.size() < m_texts.size() * 2 + 2)
             grow();
@@ -351,12 +351,12 @@ public:
         std::size_t at = hash & mask;
         for (; m_slots[at].number >= 0; at = (at + 1) & mask) {
             const Slot &slot = m_slots[at];
-            if (slot.hash == hash && sameLinkText(*m_bytes[std::size_t(slot.number)], text))
+            if (slot.hash == hash && sameLinkText(m_bytes[std::size_t(slot.number)], text))
                 return m_last = slot.number;
         }
         m_last = qint32(m_texts.size());
         m_slots[at] = {hash, m_last};
-        m_bytes.push_back(&text);
+        m_bytes.push_back(text);
         std::optional<QString> word = linkKindWord(text);
         m_texts.push_back(word ? std::move(*word) : linkTextOf(text));
         return m_last;
@@ -385,7 +385,7 @@ private:
     }
 
     std::vector<Slot> m_slots;
-    std::vector<const std::string *> m_bytes;
+    std::vector<std::string> m_bytes;
     std::vector<QString> m_texts;
     qint32 m_last = -1;
 };
@@ -408,10 +408,13 @@ EntityTagIndex entityTagIndexFromRows(const std::vector<CachedRow> &rows, const 
     tagOfLink.reserve(rows.size());
     index.m_entries.reserve(rows.size() / 4 + 16);
     bool inRuns = true;
+    // Each row is parsed for its turn alone; the previous one stays while its texts are compared.
     LinkRowTexts previous;
+    std::shared_ptr<const Json> previousParsed;
     qint32 current = -1;
     for (const CachedRow &rowRef : rows) {
-        const Json *row = rowRef.get();
+        const std::shared_ptr<const Json> parsed = rowRef ? rowRef->json() : nullptr;
+        const Json *row = parsed.get();
         const LinkRowTexts link = row ? linkRowTexts(*row) : LinkRowTexts();
         if (!link.complete()) {
             if (row) // named in the log as the decoder names it
@@ -468,6 +471,7 @@ EntityTagIndex entityTagIndexFromRows(const std::vector<CachedRow> &rows, const 
         tagOfLink.push_back(tagIds.number(*link.tagId));
         ++index.m_entries[std::size_t(current)].count;
         previous = link;
+        previousParsed = parsed;
     }
     // The ids in one array, each entry's in link order.
     if (!inRuns) {

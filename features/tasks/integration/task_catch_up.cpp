@@ -14,7 +14,7 @@ CollectionRowsFetch taskCatchUpFetch(std::shared_ptr<HttpClient> client, EntityC
     options.kind = QStringLiteral("task");
     options.endpoint = QStringLiteral("/sync/collections/tasks");
     // A row the task list could not read fails the page here rather than on screen.
-    options.fromJson = [](const CachedRow &row) { taskFromJson(*row); };
+    options.fromJson = [](const Json &row) { taskFromJson(row); };
     return collectionRowsFetch(std::move(options));
 }
 

@@ -37,10 +37,57 @@ TEST(CachedRows, DecodingGivesTheSameRowsInPlaceAndOnWorkers)
             ASSERT_EQ(decoded.size(), static_cast<std::size_t>(count));
             EXPECT_FALSE(decoded.contains(QStringLiteral("broken")));
             EXPECT_FALSE(decoded.contains(QStringLiteral("array")));
-            EXPECT_EQ((*decoded.at(idOf(0)))["version"], 2);
-            EXPECT_EQ((*decoded.at(idOf(count - 1)))["id"], idOf(count - 1).toStdString());
+            EXPECT_EQ((*decoded.at(idOf(0))->json())["version"], 2);
+            EXPECT_EQ((*decoded.at(idOf(count - 1))->json())["id"], idOf(count - 1).toStdString());
         }
     }
+}
+
+// A row read from the store keeps the store's text byte for byte (its spacing, its number forms) and
+// parses back to the same value; a long one is held parsed and writes as the compact form. Either
+// way its identifier and version read as they do from the parsed row.
+TEST(CachedRows, RowsKeepTheirStoredTextUnlessLongAndReadAsTheirParsedForm)
+{
+    const std::string longBody(kLongRowTextBytes / 2, 'x');
+    struct Case {
+        const char *name;
+        std::string text;
+        bool heldParsed;
+        std::optional<QString> id;
+        std::optional<qint64> version;
+    };
+    const Case cases[] = {
+        {"spaced, 40.0 kept", R"({ "id": "a",  "version": 40.0, "n": 1.50 })", false, QStringLiteral("a"), 40},
+        {"numeric id, fractional version", R"({"id":7,"version":3.7})", false, QStringLiteral("7"), 3},
+        {"null id, no version", R"({"id":null,"title":"t"})", false, std::nullopt, std::nullopt},
+        {"version as text", R"({"id":"b","version":"5"})", false, QStringLiteral("b"), std::nullopt},
+        {"long texts", R"({"id":"c","version":2,"body":")" + longBody + R"(","text":")" + longBody + R"("})", true,
+         QStringLiteral("c"), 2},
+        {"long but nested", R"({"id":"d","blocks":[")" + longBody + longBody + R"("]})", false, QStringLiteral("d"),
+         std::nullopt},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray stored = QByteArray::fromStdString(c.text);
+        const CachedRow row = CompactRow::fromText(stored);
+        ASSERT_TRUE(row);
+        const Json parsed = parseJson(stored);
+        EXPECT_EQ(*row->json(), parsed);
+        EXPECT_EQ(row->isHeldParsed(), c.heldParsed);
+        EXPECT_EQ(row->text(), c.heldParsed ? QByteArray::fromStdString(dumpJsonUtf8(parsed)) : stored);
+        EXPECT_EQ(row->id(), c.id);
+        EXPECT_EQ(row->version(), c.version);
+        EXPECT_EQ(row->id(), rowIdText(parsed));
+        EXPECT_EQ(row->version(), versionOfJson(parsed));
+
+        const CachedRow made = CompactRow::of(parsed);
+        EXPECT_EQ(*made->json(), parsed);
+        EXPECT_EQ(made->isHeldParsed(), c.heldParsed);
+        EXPECT_EQ(made->id(), c.id);
+        EXPECT_EQ(made->version(), c.version);
+    }
+    EXPECT_FALSE(CompactRow::fromText("[1,2]"));
+    EXPECT_THROW(CompactRow::fromText("{\"id\":"), JsonParseError);
 }
 
 TEST(CachedRows, EncodingSharedAndOwnedRowsGivesTheSameText)
@@ -52,7 +99,7 @@ TEST(CachedRows, EncodingSharedAndOwnedRowsGivesTheSameText)
         for (int i = 0; i < count; ++i) {
             const Json row{{"id", idOf(i).toStdString()}, {"version", i}, {"title", "t"}};
             owned[idOf(i)] = row;
-            shared[idOf(i)] = std::make_shared<const Json>(row);
+            shared[idOf(i)] = CompactRow::of(row);
         }
         const auto expected = encodeRowsNow(owned);
         ASSERT_EQ(expected.size(), static_cast<std::size_t>(count));

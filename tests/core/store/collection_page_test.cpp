@@ -10,7 +10,7 @@ CachedRows cachedOf(std::initializer_list<Json> rows)
 {
     CachedRows cached;
     for (const Json &row : rows)
-        cached[QString::fromStdString(row["id"].get<std::string>())] = std::make_shared<const Json>(row);
+        cached[QString::fromStdString(row["id"].get<std::string>())] = CompactRow::of(row);
     return cached;
 }
 
@@ -42,14 +42,14 @@ TEST(MergeCollectionPage, FollowsVersionsPendingMarksAndDeletes)
         EXPECT_EQ(result.deleted, QStringList{"c"});
         EXPECT_EQ(result.gone, QStringList{"q"});
         EXPECT_EQ(result.rowsToWrite.size(), 2u);
-        EXPECT_EQ((*result.rowsToWrite.at("b"))["title"], "fresh");
+        EXPECT_EQ((*result.rowsToWrite.at("b")->json())["title"], "fresh");
         EXPECT_EQ(result.rowsToWrite.at("b"), cached.at("b"))
             << "the written row is the cached one, not a copy";
-        EXPECT_EQ((*result.rowsToWrite.at("p"))["title"], "server");
-        EXPECT_EQ((*cached.at("a"))["title"], "new");
-        EXPECT_EQ((*cached.at("b"))["title"], "fresh");
+        EXPECT_EQ((*result.rowsToWrite.at("p")->json())["title"], "server");
+        EXPECT_EQ((*cached.at("a")->json())["title"], "new");
+        EXPECT_EQ((*cached.at("b")->json())["title"], "fresh");
         EXPECT_FALSE(cached.contains("c"));
-        EXPECT_EQ((*cached.at("p"))["title"], "local");
+        EXPECT_EQ((*cached.at("p")->json())["title"], "local");
         if (!handedOver) {
             EXPECT_EQ((*entries[1].data)["title"], "fresh") << "a borrowed page is left as it was";
         }
@@ -63,8 +63,8 @@ TEST(MergeCollectionPage, CorruptedModeTrustsTheFirstEntryOfAnIdentifierOnly)
         cached,
         {entry("a", 3, Json{{"id", "a"}, {"version", 3}}), entry("a", 2, Json{{"id", "a"}, {"version", 2}})},
         PageMergeMode::Corrupted, {});
-    EXPECT_EQ((*cached.at("a"))["version"], 3);
-    EXPECT_EQ((*result.rowsToWrite.at("a"))["version"], 3);
+    EXPECT_EQ((*cached.at("a")->json())["version"], 3);
+    EXPECT_EQ((*result.rowsToWrite.at("a")->json())["version"], 3);
 }
 
 TEST(CarryRichText, KeepsCachedPlainTextOnlyBesideARichBody)
@@ -95,7 +95,7 @@ TEST(CarryRichText, KeepsCachedPlainTextOnlyBesideARichBody)
     // A same-version page row goes through the carry.
     CachedRows cached = cachedOf({rich});
     mergeCollectionPage(cached, {entry("n", 2, incoming)}, PageMergeMode::None, {});
-    EXPECT_EQ((*cached.at("n"))["content"], "cached");
+    EXPECT_EQ((*cached.at("n")->json())["content"], "cached");
 }
 
 TEST(RowFilters, SplitServiceRowsIntoCachedKinds)

@@ -40,7 +40,7 @@ std::vector<CachedRow> rowsOf(int count)
 {
     std::vector<CachedRow> rows;
     for (int i = 0; i < count; ++i)
-        rows.push_back(std::make_shared<const Json>(Json{{"title", std::to_string(i)}}));
+        rows.push_back(CompactRow::of(Json{{"title", std::to_string(i)}}));
     return rows;
 }
 
@@ -51,7 +51,7 @@ TEST(DecodeTypedRows, DropsUndecodableRowsAndDecodesLargeListsOffTheEventLoop)
         SCOPED_TRACE(count);
         CountingDecoder decoder;
         auto rows = rowsOf(count);
-        rows.insert(rows.begin() + 1, std::make_shared<const Json>(Json{{"other", 1}}));
+        rows.insert(rows.begin() + 1, CompactRow::of(Json{{"other", 1}}));
         const auto records = runToEnd(decodeTypedRows<Title>(rows, decoder, nullptr));
         ASSERT_EQ(records.size(), static_cast<std::size_t>(count));
         EXPECT_EQ(records[1]->text, "1");
@@ -97,11 +97,11 @@ TEST(DecodeTypedRows, RemembersRecordsOnlyWhileTheirRowIsTheCachedOne)
     EXPECT_EQ(*decoder.decodes, 2);
     EXPECT_EQ(first[0], again[0]); // the same record object
 
-    rows[0] = std::make_shared<const Json>(Json{{"title", "changed"}}); // a change puts a new row
+    rows[0] = CompactRow::of(Json{{"title", "changed"}}); // a change puts a new row
     const auto changed = runToEnd(decodeTypedRows<Title>(rows, decoder, &table));
     EXPECT_EQ(*decoder.decodes, 3);
     EXPECT_EQ(changed[0]->text, "changed");
-    EXPECT_EQ(table.find(std::make_shared<const Json>(Json::object())), nullptr);
+    EXPECT_EQ(table.find(CompactRow::of(Json::object())), nullptr);
 }
 
 // A record whose text stays in its row keeps the row; the table must not keep such records, or a
@@ -115,17 +115,21 @@ TEST(DecodeTypedRows, RecordsThatShareTheirRowsTextLetReplacedRowsGo)
 {
     DecodedRowTable<Body> table;
     const auto decoder = [](const Json &row) { return std::optional(Body{SharedText::fromJsonString(row["body"])}); };
-    std::vector<CachedRow> rows{std::make_shared<const Json>(Json{{"body", std::string(4096, 'a')}})};
-    const std::weak_ptr<const Json> first = rows[0];
+    std::vector<CachedRow> rows{CompactRow::of(Json{{"body", std::string(4096, 'a')}})};
+    const std::weak_ptr<const CompactRow> first = rows[0];
 
     auto shown = runToEnd(decodeTypedRows<Body>(rows, decoder, &table));
-    EXPECT_EQ(shown[0]->text.address(), (*rows[0])["body"].get_ref<const std::string &>().data());
+    EXPECT_EQ(shown[0]->text.address(), (*rows[0]->json())["body"].get_ref<const std::string &>().data());
     EXPECT_EQ(runToEnd(decodeTypedRows<Body>(rows, decoder, &table))[0], shown[0]); // remembered while shown
 
-    rows[0] = std::make_shared<const Json>(Json{{"body", "edited"}});
+    rows[0] = CompactRow::of(Json{{"body", "edited"}});
     shown = runToEnd(decodeTypedRows<Body>(rows, decoder, &table));
     EXPECT_EQ(shown[0]->text.toString(), QStringLiteral("edited"));
     EXPECT_TRUE(first.expired());
+    // A short row is held as text and parsed for the decode alone: its record holds a copy of its
+    // own rather than keeping that parse alive.
+    EXPECT_FALSE(rows[0]->isHeldParsed());
+    EXPECT_FALSE(shown[0]->text.isShared());
 }
 
 // The records of one list share one copy of each identifier they refer to, in large lists (read on
@@ -136,7 +140,7 @@ TEST(DecodeTypedRows, RecordsOfAListShareTheIdentifiersTheyReferTo)
     for (const int count : {3, int(kLargeRowCount) + 1}) {
         std::vector<CachedRow> rows;
         for (int i = 0; i < count; ++i)
-            rows.push_back(std::make_shared<const Json>(Json{
+            rows.push_back(CompactRow::of(Json{
                 {"id", "task-" + std::to_string(i)},
                 {"title", "Same title"},
                 {"created_at", "2026-03-09T12:00:00.000Z"},

@@ -81,7 +81,7 @@ protected:
     {
         QStringList result;
         for (const CachedRow &r : rows.value_or(std::vector<CachedRow>{}))
-            result.push_back(QString::fromStdString((*r)["title"].get<std::string>()));
+            result.push_back(QString::fromStdString((*r->json())["title"].get<std::string>()));
         return result;
     }
 
@@ -407,7 +407,7 @@ TEST_F(EntityCacheTest, ASettledRowLeavesItsPendingMarkAndShowsWhatLanded)
         ASSERT_TRUE(rows);
         std::optional<Json> shown;
         for (const CachedRow &cached : *rows)
-            shown = *cached;
+            shown = *cached->json();
         EXPECT_EQ(shown, c.shown);
         if (c.logged) {
             EXPECT_TRUE(log.contains(QString::fromLatin1(c.logged)));
@@ -540,7 +540,7 @@ TEST_F(EntityCacheTest, LoadingAKindLeavesOutHiddenGoneAndUnreadableRowsAtAnySiz
         ASSERT_TRUE(loaded.has_value());
         QStringList ids;
         for (const CachedRow &r : *loaded)
-            ids.push_back(QString::fromStdString((*r)["id"].get<std::string>()));
+            ids.push_back(QString::fromStdString((*r->json())["id"].get<std::string>()));
         ids.sort();
         expected.sort();
         EXPECT_EQ(ids, expected);

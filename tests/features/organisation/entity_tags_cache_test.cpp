@@ -46,7 +46,7 @@ EntityTagIndex indexOf(const std::vector<Json> &rows)
 {
     std::vector<CachedRow> cached;
     for (const Json &row : rows)
-        cached.push_back(std::make_shared<const Json>(row));
+        cached.push_back(CompactRow::of(row));
     return entityTagIndexFromRows(cached, QStringLiteral("EntityTagAssociation"));
 }
 

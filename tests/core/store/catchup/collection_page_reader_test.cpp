@@ -196,8 +196,8 @@ void expectUnreadable(const std::function<void()> &decode, const std::string &na
 TEST(CollectionPageReaderTest, DecodesEveryRowAndFailsOnAnUndecodableOne)
 {
     std::atomic<int> decoded = 0;
-    const CollectionRowDecoder decoder = [&decoded](const CachedRow &row) {
-        row->at("title").get<std::string>();
+    const CollectionRowDecoder decoder = [&decoded](const Json &row) {
+        row.at("title").get<std::string>();
         ++decoded;
     };
     const Json entries = Json::array({entry("1", "a"), entry("2", "b", 3, false), entry("3", "c")});
@@ -213,11 +213,11 @@ TEST(CollectionPageReaderTest, DecodesEveryRowAndFailsOnAnUndecodableOne)
     // From 500 rows on the work moves to background workers; failures still come back.
     std::vector<CachedRow> rows;
     for (int i = 0; i < 600; ++i)
-        rows.push_back(std::make_shared<const Json>(Json{{"id", std::to_string(i)}, {"title", "t"}}));
+        rows.push_back(CompactRow::of(Json{{"id", std::to_string(i)}, {"title", "t"}}));
     decoded = 0;
     runToEnd(decodeCollectionRows(rows, decoder));
     EXPECT_EQ(decoded.load(), 600);
-    rows[550] = std::make_shared<const Json>(Json{{"id", "bad"}});
+    rows[550] = CompactRow::of(Json{{"id", "bad"}});
     expectUnreadable([&] { runToEnd(decodeCollectionRows(rows, decoder)); }, "large list");
 }
 

@@ -25,8 +25,8 @@ Snapshot snapshotOf(const std::vector<CachedRow> &rows)
 {
     Snapshot snapshot;
     for (const CachedRow &row : rows)
-        snapshot[row->at("id").get<std::string>()] = {row->at("version").get<qint64>(),
-                                                      row->at("title").get<std::string>()};
+        snapshot[row->json()->at("id").get<std::string>()] = {row->json()->at("version").get<qint64>(),
+                                                      row->json()->at("title").get<std::string>()};
     return snapshot;
 }
 
@@ -50,7 +50,7 @@ protected:
         options.kind = QStringLiteral("task");
         options.endpoint = QStringLiteral("/sync/collections/tasks");
         options.fetch = collectionFetchThrough(m_client);
-        options.fromJson = [](const CachedRow &row) { row->at("title").get<std::string>(); };
+        options.fromJson = [](const Json &row) { row.at("title").get<std::string>(); };
         m_session = std::make_unique<CollectionSession>(std::move(options));
     }
     ~CollectionSessionServiceTest() override { runToEnd(m_cache->close()); }
@@ -76,7 +76,7 @@ protected:
             QStringLiteral("SELECT data FROM entity_rows WHERE type = 'task' AND hidden = 0 AND gone = 0")));
         std::vector<CachedRow> decoded;
         for (const SqlRow &row : rows)
-            decoded.push_back(std::make_shared<const Json>(parseJson(row.value("data").toString())));
+            decoded.push_back(CompactRow::of(parseJson(row.value("data").toString())));
         return snapshotOf(decoded);
     }
 

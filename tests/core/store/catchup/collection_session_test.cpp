@@ -96,7 +96,7 @@ public:
         options.fetch = [this](QString, QueryParameters query, RequestContext) {
             return answerFromScript(&m_service, query);
         };
-        options.fromJson = [](const CachedRow &row) { row->at("title").get<std::string>(); };
+        options.fromJson = [](const Json &row) { row.at("title").get<std::string>(); };
         return std::make_unique<CollectionSession>(std::move(options));
     }
 
@@ -117,7 +117,7 @@ public:
     {
         QStringList list;
         for (const CachedRow &row : rows)
-            list.push_back(QString::fromStdString(row->at("title").get<std::string>()));
+            list.push_back(QString::fromStdString(row->json()->at("title").get<std::string>()));
         list.sort();
         return list;
     }

@@ -85,7 +85,7 @@ TEST_F(CacheFirstTest, ARestartedStoreAnswersItsRowsOfflineBeforeItsIndexIsRead)
              QStringList titles;
              const auto rows = runToEnd(descriptor("tag")->readCachedUndecoded());
              for (const CachedRow &row : rows.value_or(std::vector<CachedRow>{}))
-                 titles << QString::fromStdString(row->at("title").get<std::string>());
+                 titles << QString::fromStdString(row->json()->at("title").get<std::string>());
              return titles;
          }},
     };

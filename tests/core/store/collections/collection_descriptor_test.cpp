@@ -145,7 +145,7 @@ TEST_F(CollectionTest, UndecodedRowsShareTheCachedRowsAndKeepTheirVersion)
     const auto titles = [](const std::vector<CachedRow> &rows) {
         QStringList list;
         for (const CachedRow &row : rows)
-            list << QString::fromStdString(row->at("title").get<std::string>());
+            list << QString::fromStdString(row->json()->at("title").get<std::string>());
         return list;
     };
     for (const bool whole : {true, false}) {
@@ -157,7 +157,7 @@ TEST_F(CollectionTest, UndecodedRowsShareTheCachedRowsAndKeepTheirVersion)
         const auto cached = m_cache->rowsNow(kind);
         ASSERT_TRUE(cached);
         for (const CachedRow &row : *read)
-            EXPECT_TRUE(std::ranges::find(*cached, row) != cached->end()) << row->dump();
+            EXPECT_TRUE(std::ranges::find(*cached, row) != cached->end()) << row->text().toStdString();
 
         m_cache->putOne(kind, "b", itemRow("b", "B2", 1));
         EXPECT_EQ(titles(*read), QStringList({"A", "B"}));

@@ -142,8 +142,8 @@ protected:
     {
         const auto rows = m_cache->rowsNow("task");
         for (const CachedRow &row : rows.value_or(std::vector<CachedRow>{})) {
-            if ((*row)["id"] == id.toStdString())
-                return *row;
+            if ((*row->json())["id"] == id.toStdString())
+                return *row->json();
         }
         return std::nullopt;
     }

@@ -159,7 +159,7 @@ protected:
         options.fetch = [this](QString, QueryParameters query, RequestContext) {
             return answer(this, query);
         };
-        options.fromJson = [](const CachedRow &) {};
+        options.fromJson = [](const Json &) {};
         return std::make_unique<ProviderContainer>(
             m_scheduler,
             std::vector<Override>{collectionReadContextProvider.overrideWithValue(context()),
