@@ -44,13 +44,30 @@ public:
     std::optional<qint64> version() const { return m_version; }
     bool isHeldParsed() const { return m_parsed != nullptr; }
 
+    // The record of type T last decoded from the row (see DecodedRowTable), which lives exactly as
+    // long as the row. Touched on the window's thread only, never by the workers that read the row.
+    template <typename T> std::shared_ptr<const T> decoded() const
+    {
+        return m_recordType == &kRecordType<T> ? std::static_pointer_cast<const T>(m_record) : nullptr;
+    }
+    template <typename T> void remember(std::shared_ptr<const T> record) const
+    {
+        m_record = std::move(record);
+        m_recordType = &kRecordType<T>;
+    }
+
     CompactRow(QByteArray text, std::shared_ptr<const Json> parsed, const Json &row);
 
 private:
+    // One address per record type.
+    template <typename T> static constexpr char kRecordType = 0;
+
     QByteArray m_text;                    // unless held parsed
     std::shared_ptr<const Json> m_parsed; // a long row's tree
     std::optional<QString> m_id;
     std::optional<qint64> m_version;
+    mutable std::shared_ptr<const void> m_record;
+    mutable const void *m_recordType = nullptr;
 };
 
 inline constexpr std::size_t kLongRowTextBytes = 1024;

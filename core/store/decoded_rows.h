@@ -22,31 +22,17 @@
 
 namespace quellory {
 
-// Records whose long texts stay in the row they were read from (SharedText): such a record keeps
-// its row alive, so the table below holds it only while a list does.
+// Records whose long texts stay in the row they were read from (SharedText), when it is held parsed.
 template <typename T> inline constexpr bool kSharesRowText = requires { requires T::sharesRowText; };
 
-// Record per row object, held weakly on the row: an entry whose row is gone is never answered
-// (its address may have been reused) and is swept on the next store. A record that keeps its row
-// alive is held weakly too, or no replaced row would ever go.
+// Typed records remembered on the rows they were decoded from (CompactRow::remember): a record
+// lives as long as its row, and a replaced row takes its record with it. A record that shares its
+// row's texts holds the parsed tree, not the row, so nothing keeps a replaced row alive.
 template <typename T> class DecodedRowTable {
 public:
-    std::shared_ptr<const T> find(const CachedRow &row) const
-    {
-        const auto found = m_entries.find(row.get());
-        if (found == m_entries.end() || found->second.row.lock() != row)
-            return nullptr;
-        return found->second.record();
-    }
+    std::shared_ptr<const T> find(const CachedRow &row) const { return row ? row->decoded<T>() : nullptr; }
 
-    void store(const CachedRow &row, std::shared_ptr<const T> record)
-    {
-        if (++m_storesSinceSweep >= kSweepEvery)
-            sweep();
-        m_entries[row.get()] = Entry(row, std::move(record));
-    }
-
-    std::size_t size() const { return m_entries.size(); }
+    void store(const CachedRow &row, std::shared_ptr<const T> record) const { row->remember<T>(std::move(record)); }
 
     // Rows that a decode on a worker is reading now, and their records once `done` completes: a
     // second decode of the same rows (two lists opening over one large kind at once) waits for them
@@ -83,40 +69,7 @@ public:
     void endBatch(const std::shared_ptr<Batch> &batch) { std::erase(m_batches, batch); }
 
 private:
-    struct Entry {
-        using Held = std::conditional_t<kSharesRowText<T>, std::weak_ptr<const T>, std::shared_ptr<const T>>;
-        Entry() = default;
-        Entry(const CachedRow &row, std::shared_ptr<const T> record) : row(row), held(std::move(record)) {}
-        std::shared_ptr<const T> record() const
-        {
-            if constexpr (kSharesRowText<T>)
-                return held.lock();
-            else
-                return held;
-        }
-        bool expired() const
-        {
-            if constexpr (kSharesRowText<T>)
-                return row.expired() || held.expired();
-            else
-                return row.expired();
-        }
-
-        std::weak_ptr<const CompactRow> row;
-        Held held;
-    };
-
-    static constexpr int kSweepEvery = 1024;
-
-    void sweep()
-    {
-        m_storesSinceSweep = 0;
-        std::erase_if(m_entries, [](const auto &entry) { return entry.second.expired(); });
-    }
-
-    std::map<const CompactRow *, Entry> m_entries;
     std::vector<std::shared_ptr<Batch>> m_batches;
-    int m_storesSinceSweep = 0;
 };
 
 // Small records come by the hundred thousand (tag links, check-ins): a decode places them in one
