@@ -43,39 +43,48 @@ bool hasLongTexts(const Json &row)
     return bytes >= kLongRowTextBytes;
 }
 
-std::shared_ptr<const CompactRow> heldParsed(Json row)
+std::shared_ptr<const CompactRow> heldParsed(Json row, const QString &knownId)
 {
     auto parsed = std::make_shared<const Json>(std::move(row));
-    return std::make_shared<const CompactRow>(QByteArray(), parsed, *parsed);
+    return std::make_shared<const CompactRow>(QByteArray(), parsed, *parsed, knownId);
+}
+
+std::optional<QString> sharedIdText(const Json &row, const QString &knownId)
+{
+    std::optional<QString> id = rowIdText(row);
+    if (id && !knownId.isNull() && *id == knownId)
+        return knownId;
+    return id;
 }
 
 } // namespace
 
-CompactRow::CompactRow(QByteArray text, std::shared_ptr<const Json> parsed, const Json &row)
-    : m_text(std::move(text)), m_parsed(std::move(parsed)), m_id(rowIdText(row)), m_version(versionOfJson(row))
+CompactRow::CompactRow(QByteArray text, std::shared_ptr<const Json> parsed, const Json &row, const QString &knownId)
+    : m_text(std::move(text)), m_parsed(std::move(parsed)), m_id(sharedIdText(row, knownId)),
+      m_version(versionOfJson(row))
 {
 }
 
-std::shared_ptr<const CompactRow> CompactRow::of(Json row)
+std::shared_ptr<const CompactRow> CompactRow::of(Json row, const QString &knownId)
 {
     if (hasLongTexts(row))
-        return heldParsed(std::move(row));
+        return heldParsed(std::move(row), knownId);
     try {
-        return std::make_shared<const CompactRow>(utf8Text(row), nullptr, row);
+        return std::make_shared<const CompactRow>(utf8Text(row), nullptr, row, knownId);
     } catch (const JsonWriteError &) {
         // Not writable as text (a non-finite number): held as it is, and refused when stored.
-        return heldParsed(std::move(row));
+        return heldParsed(std::move(row), knownId);
     }
 }
 
-std::shared_ptr<const CompactRow> CompactRow::fromText(QByteArray utf8)
+std::shared_ptr<const CompactRow> CompactRow::fromText(QByteArray utf8, const QString &knownId)
 {
     Json row = parseJson(utf8);
     if (!row.is_object())
         return nullptr;
     if (hasLongTexts(row))
-        return heldParsed(std::move(row));
-    return std::make_shared<const CompactRow>(std::move(utf8), nullptr, row);
+        return heldParsed(std::move(row), knownId);
+    return std::make_shared<const CompactRow>(std::move(utf8), nullptr, row, knownId);
 }
 
 std::shared_ptr<const Json> CompactRow::json() const
@@ -119,11 +128,8 @@ CachedRows decodeRowsNow(std::vector<StoredRowText> rows)
     CachedRows decoded;
     for (auto &[id, data] : rows) {
         try {
-            if (CachedRow row = CompactRow::fromText(std::move(data))) {
-                // The key shares the row's own identifier text where they agree.
-                const QString &key = row->id() == id ? *row->id() : id;
-                decoded.insert_or_assign(key, std::move(row));
-            }
+            if (CachedRow row = CompactRow::fromText(std::move(data), id))
+                decoded.insert_or_assign(id, std::move(row));
         } catch (const std::exception &) {
             // An unreadable row hides only itself.
         }

@@ -28,10 +28,11 @@ namespace quellory {
 // (SharedText) instead of holding copies of their own. Either way the row never changes.
 class CompactRow {
 public:
-    // `row` must be a JSON object.
-    static std::shared_ptr<const CompactRow> of(Json row);
+    // `row` must be a JSON object. An identifier equal to `knownId` (the cache's key for the row)
+    // shares that text instead of holding a copy.
+    static std::shared_ptr<const CompactRow> of(Json row, const QString &knownId = QString());
     // Null when `utf8` is not the text of a JSON object.
-    static std::shared_ptr<const CompactRow> fromText(QByteArray utf8);
+    static std::shared_ptr<const CompactRow> fromText(QByteArray utf8, const QString &knownId = QString());
 
     // The row parsed: the tree held for a long row, a new parse of the text otherwise. Readers that
     // look at several members take it once.
@@ -56,7 +57,7 @@ public:
         m_recordType = &kRecordType<T>;
     }
 
-    CompactRow(QByteArray text, std::shared_ptr<const Json> parsed, const Json &row);
+    CompactRow(QByteArray text, std::shared_ptr<const Json> parsed, const Json &row, const QString &knownId);
 
 private:
     // One address per record type.

@@ -1131,7 +1131,7 @@ void EntityCache::upsertMany(const QString &kind, const std::map<QString, Json> 
     m_knownKinds.insert(kind);
     if (CachedRows *rows = rowsOf(kind)) {
         for (const auto &[id, row] : documents)
-            (*rows)[id] = CompactRow::of(row);
+            (*rows)[id] = CompactRow::of(row, id);
     }
     StoreWrite write = [kind, documents](std::shared_ptr<LocalDatabase> database) {
         return upsertDocuments(std::move(database), kind, documents);
@@ -1173,7 +1173,7 @@ void EntityCache::applyQueuedEffect(const QStringList &kinds, const QString &id,
                 Json edited = *rows->at(id)->json();
                 for (auto it = change.begin(); it != change.end(); ++it)
                     edited[it.key()] = it.value();
-                (*rows)[id] = CompactRow::of(std::move(edited));
+                (*rows)[id] = CompactRow::of(std::move(edited), id);
             }
             break;
         case QueuedEffectKind::Delete:
@@ -1184,7 +1184,7 @@ void EntityCache::applyQueuedEffect(const QStringList &kinds, const QString &id,
             if (rows) {
                 Json created = change.is_object() ? change : Json::object();
                 created["id"] = id.toStdString();
-                (*rows)[id] = CompactRow::of(std::move(created));
+                (*rows)[id] = CompactRow::of(std::move(created), id);
             }
             m_knownKinds.insert(kind);
             break;
@@ -1223,7 +1223,7 @@ void EntityCache::restoreRow(const QString &kind, const QString &id, const Json 
             mark->second.hidden = false;
     }
     if (CachedRows *rows = rowsOf(kind))
-        (*rows)[id] = CompactRow::of(row);
+        (*rows)[id] = CompactRow::of(row, id);
     markChanged(kind);
 }
 
@@ -1254,7 +1254,7 @@ bool EntityCache::applySettlement(const QString &kind, const QString &id, RowSet
         Json landed = Json::parse(landedData.toStdString());
         if (!landed.is_object())
             throw std::runtime_error("not a JSON object");
-        (*rows)[id] = CompactRow::of(std::move(landed));
+        (*rows)[id] = CompactRow::of(std::move(landed), id);
     } catch (const std::exception &error) {
         logLine(QStringLiteral("[EntityCache] Settled ") + kind + QLatin1Char('/') + id +
                 QStringLiteral(" undecodable: ") + QString::fromUtf8(error.what()));

@@ -86,6 +86,11 @@ TEST(CachedRows, RowsKeepTheirStoredTextUnlessLongAndReadAsTheirParsedForm)
         EXPECT_EQ(made->id(), c.id);
         EXPECT_EQ(made->version(), c.version);
     }
+    // An identifier equal to the cache's key shares the key's text; a different one stays its own.
+    const QString key = QStringLiteral("row-key");
+    EXPECT_EQ(CompactRow::fromText(R"({"id":"row-key"})", key)->id()->constData(), key.constData());
+    EXPECT_EQ(CompactRow::of(Json{{"id", "row-key"}}, key)->id()->constData(), key.constData());
+    EXPECT_EQ(CompactRow::of(Json{{"id", "other"}}, key)->id(), QStringLiteral("other"));
     EXPECT_FALSE(CompactRow::fromText("[1,2]"));
     EXPECT_THROW(CompactRow::fromText("{\"id\":"), JsonParseError);
 }
