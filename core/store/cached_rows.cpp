@@ -13,16 +13,6 @@
 
 namespace quellory {
 
-namespace {
-
-QByteArray utf8Text(const Json &row)
-{
-    const std::string text = dumpJsonUtf8(row);
-    return QByteArray(text.data(), qsizetype(text.size()));
-}
-
-} // namespace
-
 std::optional<QString> rowIdText(const Json &row)
 {
     const Json *id = findMember(row, "id");
@@ -32,6 +22,12 @@ std::optional<QString> rowIdText(const Json &row)
 }
 
 namespace {
+
+QByteArray utf8Text(const Json &row)
+{
+    const std::string text = dumpJsonUtf8(row);
+    return QByteArray(text.data(), qsizetype(text.size()));
+}
 
 bool hasLongTexts(const Json &row)
 {
@@ -133,8 +129,6 @@ CachedRows decodeRowsNow(std::vector<StoredRowText> rows)
         } catch (const std::exception &) {
             // An unreadable row hides only itself.
         }
-        // A short row keeps the text it was read from; a long one's text goes once it is parsed.
-        data = QByteArray();
     }
     return decoded;
 }

@@ -84,8 +84,9 @@ namespace detail {
 template <typename T, typename Decoder>
 std::vector<std::shared_ptr<const T>> decodeEach(const std::vector<CachedRow> &rows, const Decoder &decoder)
 {
-    // A long text of the record (a note's document) stays in the row held parsed, which the record
-    // keeps. A row held as text is parsed for the decode alone: its records copy what they keep.
+    // A long text of the record (a note's document) stays in the tree of a row held parsed, which
+    // the record keeps. A row held as text is parsed for the decode alone: its records copy what they
+    // keep.
     const auto decodeRow = [&decoder](const CachedRow &row) {
         const std::shared_ptr<const Json> parsed = row->json();
         std::optional<SharedTextSource> source;

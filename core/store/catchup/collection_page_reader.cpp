@@ -138,24 +138,24 @@ template <typename Answer> CollectionPage readPage(Answer &answer, const QString
     return page;
 }
 
-// Runs on a worker: failures travel back as values, not through QFuture. A cached row is parsed
-// only for its own decode, so a large kind is never held parsed all at once.
-std::exception_ptr decodeEach(const std::vector<CachedRow> &rows, const CollectionRowDecoder &fromJson)
+// A cached row is parsed for its own decode only, so a large kind is never held parsed all at once;
+// a borrowed row is read where it is.
+std::shared_ptr<const Json> parsedRow(const CachedRow &row)
 {
-    try {
-        for (const CachedRow &row : rows)
-            fromJson(*row->json());
-    } catch (...) {
-        return std::current_exception();
-    }
-    return nullptr;
+    return row->json();
+}
+const Json *parsedRow(const Json *row)
+{
+    return row;
 }
 
-std::exception_ptr decodeEach(const std::vector<const Json *> &rows, const CollectionRowDecoder &fromJson)
+// Runs on a worker: failures travel back as values, not through QFuture.
+template <typename Row>
+std::exception_ptr decodeEach(const std::vector<Row> &rows, const CollectionRowDecoder &fromJson)
 {
     try {
-        for (const Json *row : rows)
-            fromJson(*row);
+        for (const Row &row : rows)
+            fromJson(*parsedRow(row));
     } catch (...) {
         return std::current_exception();
     }
