@@ -9,6 +9,7 @@
 
 #include "core/model/record.h"
 #include "platform/json/json_read.h"
+#include "platform/json/packed_text.h"
 #include "platform/json/shared_text.h"
 
 #include <array>
@@ -62,6 +63,9 @@ template <typename T> std::optional<T> readValue(const Json &json)
         return asString(json);
     } else if constexpr (std::is_same_v<T, SharedText>) {
         return json.is_string() ? std::optional(SharedText::fromJsonString(json)) : std::nullopt;
+    } else if constexpr (std::is_same_v<T, PackedText>) {
+        return json.is_string() ? std::optional(PackedText::fromUtf8(json.get_ref<const std::string &>()))
+                                : std::nullopt;
     } else if constexpr (std::is_same_v<T, bool>) {
         return asBool(json);
     } else if constexpr (std::is_integral_v<T>) {
@@ -131,7 +135,7 @@ template <typename T> Json writeValue(const T &value)
         return value ? writeValue(*value) : Json();
     } else if constexpr (std::is_same_v<T, QString>) {
         return toJson(value);
-    } else if constexpr (std::is_same_v<T, SharedText>) {
+    } else if constexpr (std::is_same_v<T, SharedText> || std::is_same_v<T, PackedText>) {
         return toJson(value);
     } else if constexpr (std::is_same_v<T, bool>) {
         return Json(value);

@@ -329,9 +329,11 @@ struct NoteVersionDetail {
 struct Note {
     QString id;
     QString title;
-    // Both long: shared with the cached row the note was read from (see SharedText).
+    // Both long. The plain text is searched on every keystroke of a search, so it is held as it is
+    // and shared by the note's copies; the stored document is read when the note opens, so it is
+    // held compressed.
     std::optional<SharedText> content;      // plain text
-    std::optional<SharedText> contentDelta; // the stored document, JSON text compared as text
+    std::optional<PackedText> contentDelta; // the stored document, JSON text compared as text
     std::optional<QString> areaId;
     std::optional<QString> projectId;
     bool isPinned = false;
@@ -348,7 +350,6 @@ struct Note {
     bool isMeetingNote = false;
 
     static constexpr std::string_view typeName = "Note";
-    static constexpr bool sharesRowText = true;
     static constexpr auto fields = FieldTable{
         field("id", &Note::id),
         field("title", &Note::title).orDefault(""),

@@ -11,6 +11,7 @@
 
 #include "core/model/value_kinds.h"
 #include "platform/json/json_compare.h"
+#include "platform/json/packed_text.h"
 #include "platform/json/shared_text.h"
 
 #include <QHash>
@@ -59,6 +60,8 @@ template <typename T> std::size_t hashOf(const T &value)
         return mixHash(qHash(value));
     } else if constexpr (std::is_same_v<T, SharedText>) {
         return hashText(value.utf8());
+    } else if constexpr (std::is_same_v<T, PackedText>) {
+        return hashText(value.packedBytes()); // equal texts pack alike
     } else if constexpr (std::is_same_v<T, bool>) {
         return mixHash(value ? 0x51ULL : 0x50ULL);
     } else if constexpr (std::is_integral_v<T>) {

@@ -29,16 +29,6 @@ QByteArray utf8Text(const Json &row)
     return QByteArray(text.data(), qsizetype(text.size()));
 }
 
-bool hasLongTexts(const Json &row)
-{
-    std::size_t bytes = 0;
-    for (const auto &member : row.items()) {
-        if (member.value().is_string())
-            bytes += member.value().get_ref<const std::string &>().size();
-    }
-    return bytes >= kLongRowTextBytes;
-}
-
 std::shared_ptr<const CompactRow> heldParsed(Json row, const QString &knownId)
 {
     auto parsed = std::make_shared<const Json>(std::move(row));
@@ -56,30 +46,31 @@ std::optional<QString> sharedIdText(const Json &row, const QString &knownId)
 } // namespace
 
 CompactRow::CompactRow(QByteArray text, std::shared_ptr<const Json> parsed, const Json &row, const QString &knownId)
-    : m_text(std::move(text)), m_parsed(std::move(parsed)), m_id(sharedIdText(row, knownId)),
-      m_version(versionOfJson(row))
+    : m_parsed(std::move(parsed)), m_id(sharedIdText(row, knownId)), m_version(versionOfJson(row))
 {
+    if (text.size() >= kLongRowTextBytes)
+        m_packed = std::make_unique<const PackedBytes>(PackedBytes::pack(std::string_view(text.data(), text.size())));
+    else
+        m_text = std::move(text);
 }
 
 std::shared_ptr<const CompactRow> CompactRow::of(Json row, const QString &knownId)
 {
-    if (hasLongTexts(row))
-        return heldParsed(std::move(row), knownId);
+    QByteArray text;
     try {
-        return std::make_shared<const CompactRow>(utf8Text(row), nullptr, row, knownId);
+        text = utf8Text(row);
     } catch (const JsonWriteError &) {
         // Not writable as text (a non-finite number): held as it is, and refused when stored.
         return heldParsed(std::move(row), knownId);
     }
+    return std::make_shared<const CompactRow>(std::move(text), nullptr, row, knownId);
 }
 
 std::shared_ptr<const CompactRow> CompactRow::fromText(QByteArray utf8, const QString &knownId)
 {
-    Json row = parseJson(utf8);
+    const Json row = parseJson(utf8);
     if (!row.is_object())
         return nullptr;
-    if (hasLongTexts(row))
-        return heldParsed(std::move(row), knownId);
     return std::make_shared<const CompactRow>(std::move(utf8), nullptr, row, knownId);
 }
 
@@ -87,11 +78,16 @@ std::shared_ptr<const Json> CompactRow::json() const
 {
     if (m_parsed)
         return m_parsed;
-    return std::make_shared<const Json>(parseJson(m_text));
+    return std::make_shared<const Json>(parseJson(text()));
 }
 
 QByteArray CompactRow::text() const
 {
+    if (m_packed) {
+        QByteArray text(qsizetype(m_packed->textSize), Qt::Uninitialized);
+        m_packed->unpackInto(text.data());
+        return text;
+    }
     return m_parsed ? utf8Text(*m_parsed) : m_text;
 }
 

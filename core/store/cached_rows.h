@@ -6,6 +6,7 @@
 // place to spare the hand-off.
 
 #include "platform/json/json.h"
+#include "platform/json/packed_text.h"
 
 #include <QByteArray>
 #include <QCoro/QCoroTask>
@@ -21,11 +22,9 @@ class QThreadPool;
 
 namespace quellory {
 
-// One cached row. Most rows are held as their JSON text, the form the store keeps: a task parsed
-// into a tree takes four times its text. A row with long texts (its top-level strings come to
-// kLongRowTextBytes or more, a note with its document) is held parsed instead: those strings are
-// most of it, so the tree costs little more than the text, and the records read from it share them
-// (SharedText) instead of holding copies of their own. Either way the row never changes.
+// One cached row, held as its JSON text, the form the store keeps: a task parsed into a tree takes
+// four times its text. A row of kLongRowTextBytes of text or more (a note with its document) is
+// held compressed (PackedBytes), a fifth of that or less. Either way the row never changes.
 class CompactRow {
 public:
     // `row` must be a JSON object. An identifier equal to `knownId` (the cache's key for the row)
@@ -34,8 +33,7 @@ public:
     // Null when `utf8` is not the text of a JSON object.
     static std::shared_ptr<const CompactRow> fromText(QByteArray utf8, const QString &knownId = QString());
 
-    // The row parsed: the tree held for a long row, a new parse of the text otherwise. Readers that
-    // look at several members take it once.
+    // The row parsed anew. Readers that look at several members take it once.
     std::shared_ptr<const Json> json() const;
     // The row's text as the store holds it.
     QByteArray text() const;
@@ -43,7 +41,7 @@ public:
     const std::optional<QString> &id() const { return m_id; }
     // Its "version" member when that is a number, truncated to an integer.
     std::optional<qint64> version() const { return m_version; }
-    bool isHeldParsed() const { return m_parsed != nullptr; }
+    bool isPacked() const { return m_packed != nullptr; }
 
     // The record of type T last decoded from the row (see DecodedRowTable), which lives exactly as
     // long as the row. Touched on the window's thread only, never by the workers that read the row.
@@ -57,21 +55,23 @@ public:
         m_recordType = &kRecordType<T>;
     }
 
+    // `text` is `row` written out, or empty when `row` cannot be written (held as `parsed`).
     CompactRow(QByteArray text, std::shared_ptr<const Json> parsed, const Json &row, const QString &knownId);
 
 private:
     // One address per record type.
     template <typename T> static constexpr char kRecordType = 0;
 
-    QByteArray m_text;                    // unless held parsed
-    std::shared_ptr<const Json> m_parsed; // a long row's tree
+    QByteArray m_text;                          // a short row's
+    std::unique_ptr<const PackedBytes> m_packed; // a long row's
+    std::shared_ptr<const Json> m_parsed;       // a row that has no text (a non-finite number)
     std::optional<QString> m_id;
     std::optional<qint64> m_version;
     mutable std::shared_ptr<const void> m_record;
     mutable const void *m_recordType = nullptr;
 };
 
-inline constexpr std::size_t kLongRowTextBytes = 1024;
+inline constexpr qsizetype kLongRowTextBytes = 1024;
 
 // One cached row as readers see it. Never changed in place: every change puts a new row, so a
 // row pointer identifies one version of the row.

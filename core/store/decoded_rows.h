@@ -22,12 +22,9 @@
 
 namespace quellory {
 
-// Records whose long texts stay in the row they were read from (SharedText), when it is held parsed.
-template <typename T> inline constexpr bool kSharesRowText = requires { requires T::sharesRowText; };
-
 // Typed records remembered on the rows they were decoded from (CompactRow::remember): a record
-// lives as long as its row, and a replaced row takes its record with it. A record that shares its
-// row's texts holds the parsed tree, not the row, so nothing keeps a replaced row alive.
+// lives as long as its row, and a replaced row takes its record with it. A record holds nothing of
+// its row, so nothing keeps a replaced row alive.
 template <typename T> class DecodedRowTable {
 public:
     std::shared_ptr<const T> find(const CachedRow &row) const { return row ? row->decoded<T>() : nullptr; }
@@ -84,18 +81,8 @@ namespace detail {
 template <typename T, typename Decoder>
 std::vector<std::shared_ptr<const T>> decodeEach(const std::vector<CachedRow> &rows, const Decoder &decoder)
 {
-    // A long text of the record (a note's document) stays in the tree of a row held parsed, which
-    // the record keeps. A row held as text is parsed for the decode alone: its records copy what they
-    // keep.
-    const auto decodeRow = [&decoder](const CachedRow &row) {
-        const std::shared_ptr<const Json> parsed = row->json();
-        std::optional<SharedTextSource> source;
-        if constexpr (kSharesRowText<T>) {
-            if (row->isHeldParsed())
-                source.emplace(parsed);
-        }
-        return std::optional<T>(decoder(*parsed));
-    };
+    // Each row is parsed for its decode alone: its record copies what it keeps.
+    const auto decodeRow = [&decoder](const CachedRow &row) { return std::optional<T>(decoder(*row->json())); };
     // The records of one list share the identifiers they refer to.
     ReferenceTextPool references;
     std::vector<std::shared_ptr<const T>> records;

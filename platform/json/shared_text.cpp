@@ -4,20 +4,7 @@ namespace quellory {
 
 namespace {
 
-thread_local const std::shared_ptr<const Json> *t_sourceRow = nullptr;
 thread_local ReferenceTextPool *t_referencePool = nullptr;
-
-// Whether `value` is the value of one of `row`'s members (not something deeper, nor a copy).
-bool isMemberOf(const Json &row, const Json &value)
-{
-    if (!row.is_object())
-        return false;
-    for (const auto &member : row.get_ref<const Json::object_t &>()) {
-        if (&member.second == &value)
-            return true;
-    }
-    return false;
-}
 
 } // namespace
 
@@ -33,8 +20,6 @@ SharedText SharedText::fromJsonString(const Json &value)
     const std::string &text = value.get_ref<const std::string &>();
     if (text.empty())
         return SharedText();
-    if (t_sourceRow && isMemberOf(**t_sourceRow, value))
-        return SharedText(std::shared_ptr<const std::string>(*t_sourceRow, &text));
     return SharedText(std::make_shared<const std::string>(text));
 }
 
@@ -47,16 +32,6 @@ QString SharedText::toString() const
 Json toJson(const SharedText &text)
 {
     return Json(std::string(text.utf8()));
-}
-
-SharedTextSource::SharedTextSource(std::shared_ptr<const Json> row) : m_row(std::move(row)), m_previous(t_sourceRow)
-{
-    t_sourceRow = &m_row;
-}
-
-SharedTextSource::~SharedTextSource()
-{
-    t_sourceRow = m_previous;
 }
 
 ReferenceTextPool::ReferenceTextPool() : m_previous(t_referencePool)

@@ -1,10 +1,7 @@
 #pragma once
 
-// Text a record takes from a JSON string without a copy of its own where it can. A record decoded
-// from a cached row that stays in memory points into that row's string, so a note's document is
-// held once, in its row, instead of once there and again, twice as wide, in every record read from
-// it. Text from anywhere else (an answer being read, an edit) is held by the SharedText itself.
-// Either way the text never changes: rows are replaced, never changed in place.
+// Text that the copies of a record share instead of each holding its own: a note's text is held
+// once however many lists, filters and memos keep the note. The text never changes.
 
 #include "platform/json/json.h"
 
@@ -24,8 +21,7 @@ public:
     SharedText(QStringView text);
     SharedText(const char *) = delete;
 
-    // The string `value` holds: shared with the row being decoded on this thread (see
-    // SharedTextSource) when `value` is one of that row's members, copied otherwise.
+    // The string `value` holds.
     static SharedText fromJsonString(const Json &value);
 
     std::string_view utf8() const { return m_utf8 ? std::string_view(*m_utf8) : std::string_view(); }
@@ -34,7 +30,7 @@ public:
     bool isEmpty() const { return utf8().empty(); }
     // Identifies the stored text: two SharedTexts with the same address hold the same text.
     const char *address() const { return m_utf8 ? m_utf8->data() : nullptr; }
-    // Whether anything besides this one holds the text: another copy, or the row it points into.
+    // Whether anything besides this one holds the text.
     bool isShared() const { return m_utf8.use_count() > 1; }
 
     friend bool operator==(const SharedText &a, const SharedText &b)
@@ -51,21 +47,6 @@ private:
 
 // A JSON string of the text.
 Json toJson(const SharedText &text);
-
-// While one lives on a thread, SharedText::fromJsonString shares the strings of `row`'s own members
-// with the row. The row must stay unchanged for as long as any record holds its text, which the
-// cache's rows do.
-class SharedTextSource {
-public:
-    explicit SharedTextSource(std::shared_ptr<const Json> row);
-    ~SharedTextSource();
-    SharedTextSource(const SharedTextSource &) = delete;
-    SharedTextSource &operator=(const SharedTextSource &) = delete;
-
-private:
-    std::shared_ptr<const Json> m_row;
-    const std::shared_ptr<const Json> *m_previous = nullptr;
-};
 
 // While one lives on a thread, records read there share one copy of each identifier they refer to
 // (their project's, their area's): a hundred thousand tasks in forty projects hold forty copies of

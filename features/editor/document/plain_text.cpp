@@ -239,10 +239,10 @@ std::optional<QString> storedBodyPreview(std::string_view contentDelta)
 // very text. Lists show the same notes again and again, and reading a body is what a row costs most.
 struct PreviewMemo {
     struct Entry {
-        SharedText body;
+        PackedText body;
         std::optional<QString> preview;
     };
-    QHash<const char *, Entry> byText;
+    QHash<const void *, Entry> byText;
     // The text taken in since the last sweep: what the memo may be keeping alive on its own.
     qsizetype heldBytes = 0;
     std::uint64_t bodiesRead = 0;
@@ -265,13 +265,13 @@ PreviewMemo &previewMemo()
     return memo;
 }
 
-std::optional<QString> rememberedBodyPreview(const SharedText &contentDelta)
+std::optional<QString> rememberedBodyPreview(const PackedText &contentDelta)
 {
     PreviewMemo &memo = previewMemo();
     const auto known = memo.byText.constFind(contentDelta.address());
     if (known != memo.byText.cend())
         return known->preview;
-    const auto size = qsizetype(contentDelta.utf8().size());
+    const auto size = qsizetype(contentDelta.packedBytes().size());
     if (memo.byText.size() >= kPreviewMemoEntries || memo.heldBytes + size > kPreviewMemoBytes)
         memo.sweep();
     // Every entry still shared: the count alone is over, and the memo starts again.

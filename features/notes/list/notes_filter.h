@@ -154,8 +154,8 @@ struct NoteSearchTitle {
     QString searched;
     bool untitled = false;
     QString untitledName;
-    std::optional<QString> content;
-    std::optional<QString> contentDelta;
+    std::optional<SharedText> content;
+    std::optional<PackedText> contentDelta;
 
     // Whether it was made from the note as it is now.
     bool madeFrom(const Note &note) const;

@@ -27,7 +27,8 @@ public:
         } else if constexpr (isSharedRecord<T>) {
             return std::make_shared<const typename detail::SharedTraits<T>::Element>(
                 value<typename detail::SharedTraits<T>::Element>());
-        } else if constexpr (std::is_same_v<T, QString> || std::is_same_v<T, SharedText>) {
+        } else if constexpr (std::is_same_v<T, QString> || std::is_same_v<T, SharedText> ||
+                             std::is_same_v<T, PackedText>) {
             return T(text());
         } else if constexpr (std::is_same_v<T, bool>) {
             return chance(2);

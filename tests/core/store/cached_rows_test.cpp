@@ -43,16 +43,16 @@ TEST(CachedRows, DecodingGivesTheSameRowsInPlaceAndOnWorkers)
     }
 }
 
-// A row read from the store keeps the store's text byte for byte (its spacing, its number forms) and
-// parses back to the same value; a long one is held parsed and writes as the compact form. Either
-// way its identifier and version read as they do from the parsed row.
-TEST(CachedRows, RowsKeepTheirStoredTextUnlessLongAndReadAsTheirParsedForm)
+// A row read from the store keeps the store's text byte for byte (its spacing, its number forms),
+// packed when long, and parses back to the same value. Its identifier and version read as they do
+// from the parsed row.
+TEST(CachedRows, RowsKeepTheirStoredTextPackedWhenLongAndReadAsTheirParsedForm)
 {
     const std::string longBody(kLongRowTextBytes / 2, 'x');
     struct Case {
         const char *name;
         std::string text;
-        bool heldParsed;
+        bool packed;
         std::optional<QString> id;
         std::optional<qint64> version;
     };
@@ -63,8 +63,10 @@ TEST(CachedRows, RowsKeepTheirStoredTextUnlessLongAndReadAsTheirParsedForm)
         {"version as text", R"({"id":"b","version":"5"})", false, QStringLiteral("b"), std::nullopt},
         {"long texts", R"({"id":"c","version":2,"body":")" + longBody + R"(","text":")" + longBody + R"("})", true,
          QStringLiteral("c"), 2},
-        {"long but nested", R"({"id":"d","blocks":[")" + longBody + longBody + R"("]})", false, QStringLiteral("d"),
-         std::nullopt},
+        {"long and nested, spaced", R"({ "id": "d", "blocks": [ ")" + longBody + longBody + R"(" ] })", true,
+         QStringLiteral("d"), std::nullopt},
+        {"a byte short", R"({"id":"e","body":")" + std::string(kLongRowTextBytes - 21, 'y') + R"("})", false,
+         QStringLiteral("e"), std::nullopt},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -73,8 +75,8 @@ TEST(CachedRows, RowsKeepTheirStoredTextUnlessLongAndReadAsTheirParsedForm)
         ASSERT_TRUE(row);
         const Json parsed = parseJson(stored);
         EXPECT_EQ(*row->json(), parsed);
-        EXPECT_EQ(row->isHeldParsed(), c.heldParsed);
-        EXPECT_EQ(row->text(), c.heldParsed ? QByteArray::fromStdString(dumpJsonUtf8(parsed)) : stored);
+        EXPECT_EQ(row->isPacked(), c.packed);
+        EXPECT_EQ(row->text(), stored);
         EXPECT_EQ(row->id(), c.id);
         EXPECT_EQ(row->version(), c.version);
         EXPECT_EQ(row->id(), rowIdText(parsed));
@@ -82,7 +84,8 @@ TEST(CachedRows, RowsKeepTheirStoredTextUnlessLongAndReadAsTheirParsedForm)
 
         const CachedRow made = CompactRow::of(parsed);
         EXPECT_EQ(*made->json(), parsed);
-        EXPECT_EQ(made->isHeldParsed(), c.heldParsed);
+        EXPECT_EQ(made->isPacked(), c.packed);
+        EXPECT_EQ(made->text(), QByteArray::fromStdString(dumpJsonUtf8(parsed)));
         EXPECT_EQ(made->id(), c.id);
         EXPECT_EQ(made->version(), c.version);
     }

@@ -104,31 +104,34 @@ TEST(DecodeTypedRows, RemembersRecordsOnlyWhileTheirRowIsTheCachedOne)
     EXPECT_EQ(table.find(CompactRow::of(Json::object())), nullptr);
 }
 
-// A record whose text stays in its row keeps the row; the table must not keep such records, or a
-// replaced row (every save of a note puts a new one) would stay in memory for the whole session.
+// A record holds nothing of its row: the table keeps records on their rows, and a replaced row
+// (every save of a note puts a new one) must go with its record rather than stay for the session.
 struct Body {
     SharedText text;
-    static constexpr bool sharesRowText = true;
+    PackedText document;
 };
 
-TEST(DecodeTypedRows, RecordsThatShareTheirRowsTextLetReplacedRowsGo)
+TEST(DecodeTypedRows, RecordsLetReplacedRowsGo)
 {
     DecodedRowTable<Body> table;
-    const auto decoder = [](const Json &row) { return std::optional(Body{SharedText::fromJsonString(row["body"])}); };
-    std::vector<CachedRow> rows{CompactRow::of(Json{{"body", std::string(4096, 'a')}})};
+    const auto decoder = [](const Json &row) {
+        return std::optional(Body{SharedText::fromJsonString(row["body"]),
+                                  PackedText::fromUtf8(row["document"].get_ref<const std::string &>())});
+    };
+    const std::string document = Json{{"blocks", Json::array({"a paragraph", "another paragraph"})}}.dump();
+    std::vector<CachedRow> rows{CompactRow::of(Json{{"body", std::string(4096, 'a')}, {"document", document}})};
     const std::weak_ptr<const CompactRow> first = rows[0];
 
     auto shown = runToEnd(decodeTypedRows<Body>(rows, decoder, &table));
-    EXPECT_EQ(shown[0]->text.address(), (*rows[0]->json())["body"].get_ref<const std::string &>().data());
+    EXPECT_TRUE(rows[0]->isPacked());
+    EXPECT_EQ(shown[0]->text.utf8(), std::string(4096, 'a'));
+    EXPECT_EQ(shown[0]->document.utf8(), document);
     EXPECT_EQ(runToEnd(decodeTypedRows<Body>(rows, decoder, &table))[0], shown[0]); // remembered while shown
 
-    rows[0] = CompactRow::of(Json{{"body", "edited"}});
+    rows[0] = CompactRow::of(Json{{"body", "edited"}, {"document", ""}});
     shown = runToEnd(decodeTypedRows<Body>(rows, decoder, &table));
     EXPECT_EQ(shown[0]->text.toString(), QStringLiteral("edited"));
     EXPECT_TRUE(first.expired());
-    // A short row is held as text and parsed for the decode alone: its record holds a copy of its
-    // own rather than keeping that parse alive.
-    EXPECT_FALSE(rows[0]->isHeldParsed());
     EXPECT_FALSE(shown[0]->text.isShared());
 }
 

@@ -1,0 +1,104 @@
+#include "platform/json/packed_text.h"
+
+#include <zstd.h>
+
+#include <stdexcept>
+
+namespace quellory {
+
+namespace {
+
+// Fast more than small: held texts are packed as they are read and on every edit.
+constexpr int kPackLevel = 1;
+
+struct CompressionContext {
+    ZSTD_CCtx *compress = ZSTD_createCCtx();
+    ZSTD_DCtx *decompress = ZSTD_createDCtx();
+    CompressionContext() = default;
+    CompressionContext(const CompressionContext &) = delete;
+    CompressionContext &operator=(const CompressionContext &) = delete;
+    ~CompressionContext()
+    {
+        ZSTD_freeCCtx(compress);
+        ZSTD_freeDCtx(decompress);
+    }
+};
+
+CompressionContext &threadContext()
+{
+    thread_local CompressionContext context;
+    return context;
+}
+
+} // namespace
+
+PackedBytes PackedBytes::pack(std::string_view utf8)
+{
+    PackedBytes packed;
+    packed.textSize = utf8.size();
+    if (utf8.size() < kPackedTextMinBytes) {
+        packed.bytes.assign(utf8);
+        return packed;
+    }
+    std::string out(ZSTD_compressBound(utf8.size()), '\0');
+    const std::size_t written =
+        ZSTD_compressCCtx(threadContext().compress, out.data(), out.size(), utf8.data(), utf8.size(), kPackLevel);
+    if (ZSTD_isError(written) || written >= utf8.size()) {
+        packed.bytes.assign(utf8);
+        return packed;
+    }
+    out.resize(written);
+    out.shrink_to_fit();
+    packed.bytes = std::move(out);
+    packed.compressed = true;
+    return packed;
+}
+
+void PackedBytes::unpackInto(char *out) const
+{
+    if (!compressed) {
+        bytes.copy(out, bytes.size());
+        return;
+    }
+    const std::size_t read =
+        ZSTD_decompressDCtx(threadContext().decompress, out, textSize, bytes.data(), bytes.size());
+    if (ZSTD_isError(read) || read != textSize)
+        throw std::runtime_error(std::string("packed text unreadable: ") + ZSTD_getErrorName(read));
+}
+
+std::string PackedBytes::unpack() const
+{
+    std::string text(textSize, '\0');
+    unpackInto(text.data());
+    return text;
+}
+
+PackedText::PackedText(const QString &text) : PackedText(QStringView(text)) {}
+
+PackedText::PackedText(QStringView text) : PackedText(fromUtf8(text.toUtf8().toStdString())) {}
+
+PackedText PackedText::fromUtf8(std::string_view utf8)
+{
+    PackedText text;
+    if (!utf8.empty())
+        text.m_packed = std::make_shared<const PackedBytes>(PackedBytes::pack(utf8));
+    return text;
+}
+
+std::string PackedText::utf8() const
+{
+    return m_packed ? m_packed->unpack() : std::string();
+}
+
+QString PackedText::toString() const
+{
+    const std::string text = utf8();
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+Json toJson(const PackedText &text)
+{
+    return Json(text.utf8());
+}
+
+} // namespace quellory
