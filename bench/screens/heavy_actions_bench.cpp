@@ -66,6 +66,9 @@ using namespace quellory;
 using namespace quellory::bench;
 using namespace quellory::testing;
 
+// Writes the record of the functions run, in a build that records them (scripts/start-up-order).
+extern "C" void quellory_write_function_record() __attribute__((weak));
+
 namespace {
 
 // A measure failed to do what it measures: the run stops with this.
@@ -901,6 +904,8 @@ int memoryProbe(int tasks, bool steps, std::chrono::seconds settle)
     stopService();
     // The window goes with the process, its files before it: nothing else would remove them.
     window.directory.remove();
+    if (quellory_write_function_record) // an instrumented build (scripts/start-up-order)
+        quellory_write_function_record();
     std::_Exit(0);
 }
 

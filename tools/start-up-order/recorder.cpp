@@ -67,10 +67,12 @@ QUELLORY_NOT_RECORDED void writeArguments(std::FILE *out)
     std::fclose(arguments);
 }
 
+std::atomic<bool> g_written;
+
 __attribute__((destructor)) QUELLORY_NOT_RECORDED void writeRecord()
 {
     const char *prefix = std::getenv("QUELLORY_START_UP_RECORD");
-    if (!prefix)
+    if (!prefix || g_written.exchange(true))
         return;
     char path[4096];
     std::snprintf(path, sizeof path, "%s.%d", prefix, int(getpid()));
@@ -89,6 +91,12 @@ __attribute__((destructor)) QUELLORY_NOT_RECORDED void writeRecord()
 }
 
 } // namespace
+
+// For a program that leaves by _Exit, which runs no destructors: writes the record now.
+extern "C" QUELLORY_NOT_RECORDED void quellory_write_function_record()
+{
+    writeRecord();
+}
 
 extern "C" QUELLORY_NOT_RECORDED void __cyg_profile_func_enter(void *function, void *)
 {
