@@ -409,30 +409,30 @@ std::int64_t DateTime::millisecondsSinceEpoch() const
 
 DateFields DateTime::fields() const
 {
-    return civil::fieldsOf(m_microseconds + std::int64_t(m_offsetSeconds) * 1'000'000);
+    return civil::fieldsOf(m_microseconds + std::int64_t(offsetFromUtcSeconds()) * 1'000'000);
 }
 
 int DateTime::weekday() const
 {
     const auto days =
-        civil::floorDiv(m_microseconds + std::int64_t(m_offsetSeconds) * 1'000'000, kMicrosecondsPerDay);
+        civil::floorDiv(m_microseconds + std::int64_t(offsetFromUtcSeconds()) * 1'000'000, kMicrosecondsPerDay);
     return civil::weekdayOfDays(days);
 }
 
 DateTime DateTime::toUtc() const
 {
-    return m_isUtc ? *this : DateTime(m_microseconds, true, 0);
+    return isUtc() ? *this : DateTime(m_microseconds, true, 0);
 }
 
 DateTime DateTime::toLocal() const
 {
-    return m_isUtc ? make(m_microseconds, false) : *this;
+    return isUtc() ? make(m_microseconds, false) : *this;
 }
 
 QDateTime DateTime::toQDateTime() const
 {
     const auto milliseconds = civil::floorDiv(m_microseconds, 1000);
-    if (m_isUtc)
+    if (isUtc())
         return QDateTime::fromMSecsSinceEpoch(milliseconds, Qt::UTC);
     return QDateTime::fromMSecsSinceEpoch(milliseconds, deviceTimeZone());
 }
@@ -441,19 +441,19 @@ QDateTime DateTime::toQDateTime() const
 
 DateTime DateTime::add(Duration duration) const
 {
-    return make(checkedInstant(__int128(m_microseconds) + duration.count()), m_isUtc);
+    return make(checkedInstant(__int128(m_microseconds) + duration.count()), isUtc());
 }
 
 DateTime DateTime::subtract(Duration duration) const
 {
-    return make(checkedInstant(__int128(m_microseconds) - duration.count()), m_isUtc);
+    return make(checkedInstant(__int128(m_microseconds) - duration.count()), isUtc());
 }
 
 DateTime DateTime::addDays(int days) const
 {
     DateFields f = fields();
     f.day += days;
-    return fromFields(f, m_isUtc);
+    return fromFields(f, isUtc());
 }
 
 DateTime DateTime::addMonths(int months) const
@@ -463,13 +463,13 @@ DateTime DateTime::addMonths(int months) const
     f.year = int(civil::floorDiv(totalMonths, 12));
     f.month = int(civil::floorMod(totalMonths, 12)) + 1;
     f.day = std::min(f.day, civil::daysInMonth(f.year, f.month));
-    return fromFields(f, m_isUtc);
+    return fromFields(f, isUtc());
 }
 
 DateTime DateTime::startOfDay() const
 {
     const DateFields f = fields();
-    return fromFields({f.year, f.month, f.day}, m_isUtc);
+    return fromFields({f.year, f.month, f.day}, isUtc());
 }
 
 Duration DateTime::difference(const DateTime &other) const
@@ -489,7 +489,7 @@ QString DateTime::toString() const
     const DateFields f = fields();
     return QStringLiteral("%1-%2-%3 %4:%5:%6.%7%8")
         .arg(fourDigits(f.year), padded(f.month, 2), padded(f.day, 2), padded(f.hour, 2), padded(f.minute, 2),
-             padded(f.second, 2), fractionDigits(f), m_isUtc ? QStringLiteral("Z") : QString());
+             padded(f.second, 2), fractionDigits(f), isUtc() ? QStringLiteral("Z") : QString());
 }
 
 QString DateTime::toIso8601String() const
@@ -497,7 +497,7 @@ QString DateTime::toIso8601String() const
     const DateFields f = fields();
     return QStringLiteral("%1-%2-%3T%4:%5:%6.%7%8")
         .arg(isoYear(f.year), padded(f.month, 2), padded(f.day, 2), padded(f.hour, 2), padded(f.minute, 2),
-             padded(f.second, 2), fractionDigits(f), m_isUtc ? QStringLiteral("Z") : QString());
+             padded(f.second, 2), fractionDigits(f), isUtc() ? QStringLiteral("Z") : QString());
 }
 
 size_t qHash(const DateTime &value, size_t seed) noexcept

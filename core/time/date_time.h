@@ -39,6 +39,7 @@ public:
 // zone's offset at that instant, taken when the value is made). Equality includes the UTC flag, so a
 // UTC value and a local value for the same instant are unequal; isAtSameMomentAs compares instants
 // only. The supported range is +/-100,000,000 days around the epoch.
+#pragma pack(push, 4)
 class DateTime {
 public:
     // 1970-01-01T00:00:00Z.
@@ -75,12 +76,12 @@ public:
     static std::optional<DateTime> tryParse(QStringView text);
     static std::optional<DateTime> tryParse(std::string_view text);
 
-    bool isUtc() const { return m_isUtc; }
+    bool isUtc() const { return (m_zone & 1) != 0; }
     std::int64_t microsecondsSinceEpoch() const { return m_microseconds; }
     std::int64_t millisecondsSinceEpoch() const;
     TimePoint toTimePoint() const { return TimePoint(Duration(m_microseconds)); }
     // The device zone's offset for local values, 0 for UTC ones.
-    int offsetFromUtcSeconds() const { return m_offsetSeconds; }
+    int offsetFromUtcSeconds() const { return m_zone >> 1; }
 
     DateFields fields() const;
     int year() const { return fields().year; }
@@ -126,7 +127,7 @@ public:
 
     friend bool operator==(const DateTime &a, const DateTime &b)
     {
-        return a.m_microseconds == b.m_microseconds && a.m_isUtc == b.m_isUtc;
+        return a.m_microseconds == b.m_microseconds && a.isUtc() == b.isUtc();
     }
     friend DateTime operator+(const DateTime &a, Duration d) { return a.add(d); }
     friend DateTime operator-(const DateTime &a, Duration d) { return a.subtract(d); }
@@ -134,15 +135,18 @@ public:
 
 private:
     DateTime(std::int64_t microseconds, bool isUtc, int offsetSeconds)
-        : m_microseconds(microseconds), m_isUtc(isUtc), m_offsetSeconds(offsetSeconds)
+        : m_microseconds(microseconds), m_zone(offsetSeconds * 2 + (isUtc ? 1 : 0))
     {
     }
     static DateTime make(std::int64_t microseconds, bool isUtc);
 
+    // Records hold many date-times: packed to four-byte alignment, with the zone's offset and
+    // whether it is UTC in one word, a date-time takes 12 bytes and an optional one 16 (24 apart).
     std::int64_t m_microseconds = 0;
-    bool m_isUtc = true;
-    int m_offsetSeconds = 0;
+    std::int32_t m_zone = 1; // the offset from UTC in seconds, times two, plus one for UTC
 };
+#pragma pack(pop)
+static_assert(sizeof(DateTime) == 12 && sizeof(std::optional<DateTime>) == 16);
 
 // Hashes by instant, which agrees with ==.
 size_t qHash(const DateTime &value, size_t seed = 0) noexcept;
