@@ -46,10 +46,20 @@ std::optional<QString> sharedIdText(const Json &row, const QString &knownId)
 } // namespace
 
 CompactRow::CompactRow(QByteArray text, std::shared_ptr<const Json> parsed, const Json &row, const QString &knownId)
-    : m_parsed(std::move(parsed)), m_id(sharedIdText(row, knownId)), m_version(versionOfJson(row))
 {
-    if (text.size() >= kLongRowTextBytes)
-        m_packed = std::make_unique<const PackedBytes>(PackedBytes::pack(std::string_view(text.data(), text.size())));
+    if (std::optional<QString> id = sharedIdText(row, knownId)) {
+        m_id = *std::move(id);
+        m_hasId = true;
+    }
+    if (const std::optional<qint64> version = versionOfJson(row)) {
+        m_version = *version;
+        m_hasVersion = true;
+    }
+    if (parsed)
+        m_long = std::make_unique<const LongForm>(LongForm{std::nullopt, std::move(parsed)});
+    else if (text.size() >= kLongRowTextBytes)
+        m_long = std::make_unique<const LongForm>(
+            LongForm{PackedBytes::pack(std::string_view(text.data(), text.size())), nullptr});
     else
         m_text = std::move(text);
 }
@@ -76,19 +86,20 @@ std::shared_ptr<const CompactRow> CompactRow::fromText(QByteArray utf8, const QS
 
 std::shared_ptr<const Json> CompactRow::json() const
 {
-    if (m_parsed)
-        return m_parsed;
+    if (m_long && m_long->parsed)
+        return m_long->parsed;
     return std::make_shared<const Json>(parseJson(text()));
 }
 
 QByteArray CompactRow::text() const
 {
-    if (m_packed) {
-        QByteArray text(qsizetype(m_packed->textSize), Qt::Uninitialized);
-        m_packed->unpackInto(text.data());
-        return text;
-    }
-    return m_parsed ? utf8Text(*m_parsed) : m_text;
+    if (!m_long)
+        return m_text;
+    if (m_long->parsed)
+        return utf8Text(*m_long->parsed);
+    QByteArray text(qsizetype(m_long->packed->textSize), Qt::Uninitialized);
+    m_long->packed->unpackInto(text.data());
+    return text;
 }
 
 std::vector<CachedRow> asCachedRows(std::vector<Json> rows)

@@ -38,10 +38,10 @@ public:
     // The row's text as the store holds it.
     QByteArray text() const;
     // Its "id" member as text (a number as written), unless missing or null.
-    const std::optional<QString> &id() const { return m_id; }
+    std::optional<QString> id() const { return m_hasId ? std::optional(m_id) : std::nullopt; }
     // Its "version" member when that is a number, truncated to an integer.
-    std::optional<qint64> version() const { return m_version; }
-    bool isPacked() const { return m_packed != nullptr; }
+    std::optional<qint64> version() const { return m_hasVersion ? std::optional(m_version) : std::nullopt; }
+    bool isPacked() const { return m_long && m_long->packed; }
 
     // The record of type T last decoded from the row (see DecodedRowTable), which lives exactly as
     // long as the row. Touched on the window's thread only, never by the workers that read the row.
@@ -62,13 +62,21 @@ private:
     // One address per record type.
     template <typename T> static constexpr char kRecordType = 0;
 
-    QByteArray m_text;                          // a short row's
-    std::unique_ptr<const PackedBytes> m_packed; // a long row's
-    std::shared_ptr<const Json> m_parsed;       // a row that has no text (a non-finite number)
-    std::optional<QString> m_id;
-    std::optional<qint64> m_version;
-    mutable std::shared_ptr<const void> m_record;
+    // A cache holds rows by the hundred thousand: the rare forms are held apart, and the optional
+    // members kept as value and flag side by side.
+    struct LongForm {
+        std::optional<PackedBytes> packed;   // a long row's text
+        std::shared_ptr<const Json> parsed; // a row that has no text (a non-finite number)
+    };
+
+    QByteArray m_text; // a short row's
+    std::unique_ptr<const LongForm> m_long;
+    QString m_id;
+    qint64 m_version = 0;
+    bool m_hasId = false;
+    bool m_hasVersion = false;
     mutable const void *m_recordType = nullptr;
+    mutable std::shared_ptr<const void> m_record;
 };
 
 inline constexpr qsizetype kLongRowTextBytes = 1024;

@@ -81,8 +81,16 @@ namespace detail {
 template <typename T, typename Decoder>
 std::vector<std::shared_ptr<const T>> decodeEach(const std::vector<CachedRow> &rows, const Decoder &decoder)
 {
-    // Each row is parsed for its decode alone: its record copies what it keeps.
-    const auto decodeRow = [&decoder](const CachedRow &row) { return std::optional<T>(decoder(*row->json())); };
+    // Each row is parsed for its decode alone: its record copies what it keeps, but for its own
+    // identifier, which it shares with the row (and the cache's key).
+    const auto decodeRow = [&decoder](const CachedRow &row) {
+        std::optional<T> record(decoder(*row->json()));
+        if constexpr (requires { requires std::is_same_v<decltype(T::id), QString>; }) {
+            if (record && row->id() && record->id == *row->id())
+                record->id = *row->id();
+        }
+        return record;
+    };
     // The records of one list share the identifiers they refer to.
     ReferenceTextPool references;
     std::vector<std::shared_ptr<const T>> records;

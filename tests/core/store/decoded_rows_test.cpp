@@ -136,8 +136,8 @@ TEST(DecodeTypedRows, RecordsLetReplacedRowsGo)
 }
 
 // The records of one list share one copy of each identifier they refer to, in large lists (read on
-// workers) and small ones; their own identifiers and their other texts stay theirs, and every value
-// reads as it would alone.
+// workers) and small ones; each shares its own identifier with its row, its other texts stay its
+// own, and every value reads as it would alone.
 TEST(DecodeTypedRows, RecordsOfAListShareTheIdentifiersTheyReferTo)
 {
     for (const int count : {3, int(kLargeRowCount) + 1}) {
@@ -161,6 +161,7 @@ TEST(DecodeTypedRows, RecordsOfAListShareTheIdentifiersTheyReferTo)
         EXPECT_EQ(records[0]->projectId, QStringLiteral("project-even"));
         EXPECT_EQ(first.sectionId, QString()) << "an empty reference reads as it always did";
         EXPECT_EQ(records[2 % count]->id, QStringLiteral("task-%1").arg(2 % count));
+        EXPECT_EQ(records[2 % count]->id.constData(), rows[2 % count]->id()->constData());
         if (count > 3) {
             EXPECT_EQ(first.projectId->constData(), third.projectId->constData()) << count;
             EXPECT_NE(first.title.constData(), third.title.constData()) << "titles are not references";
