@@ -40,12 +40,27 @@ void quietenTakenDownPage(QQuickItem *row)
     }
 }
 
-void keepAllocatorHeapsFew()
+namespace {
+
+// The allocator keeps to two heaps for the whole process. By default it gives each thread that
+// meets a busy heap one of its own, up to eight per core: the cache decodes on many workers at once,
+// and what they free stays spread over their heaps in pieces too small to hand back (about a tenth
+// of the process's memory over a large account). Two heaps keep the decodes from waiting on each
+// other and the free memory in fewer places. The allocator fixes its limit the first time a thread
+// asks for a heap of its own, so the setting comes before main, before any thread does; where the
+// allocator has no such setting, nothing is done.
+bool keepAllocatorHeapsFew()
 {
 #if defined(__GLIBC__)
     mallopt(M_ARENA_MAX, 2);
 #endif
+    return true;
 }
+
+// Before main, and so before any thread of the process.
+[[maybe_unused]] const bool g_allocatorHeapsKeptFew = keepAllocatorHeapsFew();
+
+} // namespace
 
 void FreedPageMemory::pageLeft()
 {

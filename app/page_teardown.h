@@ -15,14 +15,6 @@ namespace quellory {
 // at once; the QML objects are left alone.
 void quietenTakenDownPage(QQuickItem *row);
 
-// Keeps the allocator to two heaps for the whole process. By default it gives each thread that
-// meets a busy heap one of its own, up to eight per core: the cache decodes on many workers at
-// once, and what they free stays spread over their heaps in pieces too small to hand back (about a
-// tenth of the process's memory over a large account). Two heaps keep the decodes from waiting on
-// each other and the free memory in fewer places. Called once, before the window's work starts;
-// where the allocator has no such setting, nothing is done.
-void keepAllocatorHeapsFew();
-
 // Hands the memory a left page freed back to the system once the window has settled on the next
 // one. The allocator keeps what is freed for later allocations, and a screen over a large account
 // frees hundreds of megabytes (its rows, its models' copies, the answers it decoded): kept, they

@@ -411,8 +411,6 @@ QCoro::Task<QString> WindowContext::syncNow()
 
 QCoro::Task<bool> WindowContext::bootMainWindow(QStringList arguments, MainWindowBoot::Window window)
 {
-    static const bool heapsKeptFew = (keepAllocatorHeapsFew(), true);
-    Q_UNUSED(heapsKeptFew);
     // Compiling the page's files takes about as long as the store's warm-up, which the boot awaits
     // before it loads the page: both run at once, and the load finds the files compiled.
     d->m_rootPagePreload =

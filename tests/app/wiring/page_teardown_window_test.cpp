@@ -13,12 +13,72 @@
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
+#include <barrier>
+#include <cstdio>
 #include <optional>
+#include <string>
+#include <thread>
+#include <vector>
 
 namespace quellory {
 namespace {
 
 using namespace testing;
+
+// Many threads allocating at once, each as busy as a decode on a worker.
+void allocateOnManyThreadsAtOnce()
+{
+    constexpr int kThreads = 16;
+    std::barrier start(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&start] {
+            start.arrive_and_wait();
+            std::vector<void *> held;
+            for (int i = 0; i < 20'000; ++i) {
+                held.push_back(std::malloc(64 + i % 512));
+                if (held.size() > 64) {
+                    std::free(held.front());
+                    held.erase(held.begin());
+                }
+            }
+            for (void *block : held)
+                std::free(block);
+        });
+    }
+    for (std::thread &thread : threads)
+        thread.join();
+}
+
+// The allocator's heaps, as it reports them.
+int allocatorHeaps()
+{
+    char *text = nullptr;
+    std::size_t size = 0;
+    std::FILE *out = open_memstream(&text, &size);
+    malloc_info(0, out);
+    std::fclose(out);
+    const std::string report(text, size);
+    std::free(text);
+    int heaps = 0;
+    for (std::size_t at = report.find("<heap nr="); at != std::string::npos; at = report.find("<heap nr=", at + 1))
+        ++heaps;
+    return heaps;
+}
+
+// Freed memory spread over a heap per busy thread stays with the process; the process keeps to two
+// heaps however many threads allocated before the window and after.
+TEST(PageTeardownWindowTest, TheProcessKeepsToTwoAllocatorHeaps)
+{
+    allocateOnManyThreadsAtOnce();
+    StandInWindow window;
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    allocateOnManyThreadsAtOnce();
+    EXPECT_LE(allocatorHeaps(), 2);
+}
 
 TEST(PageTeardownWindowTest, ATakenDownPagesModelNoLongerReachesItsView)
 {
