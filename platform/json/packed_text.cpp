@@ -10,10 +10,13 @@ namespace {
 
 // Fast more than small: held texts are packed as they are read and on every edit.
 constexpr int kPackLevel = 1;
+// A thread keeps scratch space for texts up to a long note's; a larger one's goes with it.
+constexpr std::size_t kLargestKeptScratch = 256 * 1024;
 
 struct CompressionContext {
     ZSTD_CCtx *compress = ZSTD_createCCtx();
     ZSTD_DCtx *decompress = ZSTD_createDCtx();
+    std::string scratch;
     CompressionContext() = default;
     CompressionContext(const CompressionContext &) = delete;
     CompressionContext &operator=(const CompressionContext &) = delete;
@@ -40,17 +43,19 @@ PackedBytes PackedBytes::pack(std::string_view utf8)
         packed.bytes.assign(utf8);
         return packed;
     }
-    std::string out(ZSTD_compressBound(utf8.size()), '\0');
-    const std::size_t written =
-        ZSTD_compressCCtx(threadContext().compress, out.data(), out.size(), utf8.data(), utf8.size(), kPackLevel);
+    // Compressed into the thread's scratch space, then copied once at its exact size.
+    std::string &scratch = threadContext().scratch;
+    scratch.resize(ZSTD_compressBound(utf8.size()));
+    const std::size_t written = ZSTD_compressCCtx(threadContext().compress, scratch.data(), scratch.size(),
+                                                  utf8.data(), utf8.size(), kPackLevel);
     if (ZSTD_isError(written) || written >= utf8.size()) {
         packed.bytes.assign(utf8);
         return packed;
     }
-    out.resize(written);
-    out.shrink_to_fit();
-    packed.bytes = std::move(out);
+    packed.bytes.assign(scratch.data(), written);
     packed.compressed = true;
+    if (scratch.size() > kLargestKeptScratch)
+        std::string().swap(scratch);
     return packed;
 }
 
@@ -75,7 +80,11 @@ std::string PackedBytes::unpack() const
 
 PackedText::PackedText(const QString &text) : PackedText(QStringView(text)) {}
 
-PackedText::PackedText(QStringView text) : PackedText(fromUtf8(text.toUtf8().toStdString())) {}
+PackedText::PackedText(QStringView text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    *this = fromUtf8(std::string_view(utf8.constData(), std::size_t(utf8.size())));
+}
 
 PackedText PackedText::fromUtf8(std::string_view utf8)
 {
