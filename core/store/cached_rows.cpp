@@ -64,16 +64,21 @@ CompactRow::CompactRow(QByteArray text, std::shared_ptr<const Json> parsed, cons
         m_text = std::move(text);
 }
 
-std::shared_ptr<const CompactRow> CompactRow::of(Json row, const QString &knownId)
+std::shared_ptr<const CompactRow> CompactRow::of(const Json &row, const QString &knownId)
+{
+    return written(row, knownId).row;
+}
+
+CompactRow::Written CompactRow::written(const Json &row, const QString &knownId)
 {
     QByteArray text;
     try {
         text = utf8Text(row);
     } catch (const JsonWriteError &) {
         // Not writable as text (a non-finite number): held as it is, and refused when stored.
-        return heldParsed(std::move(row), knownId);
+        return Written{heldParsed(row, knownId), QByteArray()};
     }
-    return std::make_shared<const CompactRow>(std::move(text), nullptr, row, knownId);
+    return Written{std::make_shared<const CompactRow>(text, nullptr, row, knownId), text};
 }
 
 std::shared_ptr<const CompactRow> CompactRow::fromText(QByteArray utf8, const QString &knownId)

@@ -29,7 +29,10 @@ class CompactRow {
 public:
     // `row` must be a JSON object. An identifier equal to `knownId` (the cache's key for the row)
     // shares that text instead of holding a copy.
-    static std::shared_ptr<const CompactRow> of(Json row, const QString &knownId = QString());
+    static std::shared_ptr<const CompactRow> of(const Json &row, const QString &knownId = QString());
+    // The row made as of() makes it, and the text it was made from (null when the row has none).
+    struct Written;
+    static Written written(const Json &row, const QString &knownId = QString());
     // Null when `utf8` is not the text of a JSON object.
     static std::shared_ptr<const CompactRow> fromText(QByteArray utf8, const QString &knownId = QString());
 
@@ -77,6 +80,11 @@ private:
     bool m_hasVersion = false;
     mutable const void *m_recordType = nullptr;
     mutable std::shared_ptr<const void> m_record;
+};
+
+struct CompactRow::Written {
+    std::shared_ptr<const CompactRow> row;
+    QByteArray text;
 };
 
 inline constexpr qsizetype kLongRowTextBytes = 1024;

@@ -179,15 +179,21 @@ IndexRows readIndexRows(Connection &connection)
 
 // Store writes run on the writer queue; they take everything by value so that they outlive
 // the cache and its generation.
-QCoro::Task<> upsertDocuments(std::shared_ptr<LocalDatabase> database, QString kind,
-                              std::map<QString, Json> documents)
+// `unwritten` holds the rows memory did not write out already; they are written here, and a row
+// that cannot be written fails the whole write.
+QCoro::Task<> upsertDocuments(std::shared_ptr<LocalDatabase> database, QStringList kinds,
+                              std::vector<EncodedRow> encoded, std::map<QString, Json> unwritten)
 {
-    const std::vector<EncodedRow> encoded = co_await encodeRows(std::move(documents));
+    if (!unwritten.empty()) {
+        std::vector<EncodedRow> more = co_await encodeRows(std::move(unwritten));
+        encoded.insert(encoded.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+    }
     std::vector<SqlStatement> statements;
-    statements.reserve(encoded.size());
-    for (const EncodedRow &row : encoded)
-        statements.push_back(
-            {kUpsertRowKeepingFill, {kind, row.id, QString::fromUtf8(row.data), bindable(row.version)}});
+    statements.reserve(encoded.size() * std::size_t(kinds.size()));
+    for (const QString &kind : kinds)
+        for (const EncodedRow &row : encoded)
+            statements.push_back(
+                {kUpsertRowKeepingFill, {kind, row.id, QString::fromUtf8(row.data), bindable(row.version)}});
     co_await database->batch(std::move(statements));
 }
 
@@ -1124,24 +1130,53 @@ void EntityCache::markChanged(const QString &kind)
 
 void EntityCache::upsertMany(const QString &kind, const std::map<QString, Json> &documents)
 {
-    ensureServerScope();
-    if (!m_userId || documents.empty())
-        return;
-    markChanged(kind);
-    m_knownKinds.insert(kind);
-    if (CachedRows *rows = rowsOf(kind)) {
-        for (const auto &[id, row] : documents)
-            (*rows)[id] = CompactRow::of(row, id);
-    }
-    StoreWrite write = [kind, documents](std::shared_ptr<LocalDatabase> database) {
-        return upsertDocuments(std::move(database), kind, documents);
-    };
-    quellory::detach(runGuardedWrite(std::move(write), m_generation), QString::fromLatin1("EntityCache"));
+    upsertInEach(QStringList{kind}, documents);
 }
 
 void EntityCache::putOne(const QString &kind, const QString &id, const Json &row)
 {
-    upsertMany(kind, {{id, row}});
+    upsertInEach(QStringList{kind}, {{id, row}});
+}
+
+void EntityCache::putOneInEach(const QStringList &kinds, const QString &id, const Json &row)
+{
+    upsertInEach(kinds, {{id, row}});
+}
+
+void EntityCache::upsertInEach(const QStringList &kinds, const std::map<QString, Json> &documents)
+{
+    ensureServerScope();
+    if (!m_userId || documents.empty() || kinds.isEmpty())
+        return;
+    std::vector<CachedRows *> held;
+    for (const QString &kind : kinds) {
+        markChanged(kind);
+        m_knownKinds.insert(kind);
+        if (CachedRows *rows = rowsOf(kind))
+            held.push_back(rows);
+    }
+    // A row memory holds is written out once, for memory and the store alike, and shared by every
+    // kind; the store writes the others on its own (on a worker when they are many or long).
+    std::vector<EncodedRow> encoded;
+    std::map<QString, Json> unwritten;
+    for (const auto &[id, row] : documents) {
+        if (held.empty()) {
+            unwritten.emplace(id, row);
+            continue;
+        }
+        auto [compact, text] = CompactRow::written(row, id);
+        for (CachedRows *rows : held)
+            (*rows)[id] = compact;
+        if (text.isNull())
+            unwritten.emplace(id, row);
+        else
+            encoded.push_back(EncodedRow{std::move(text), id, compact->version()});
+    }
+    StoreWrite write = [kinds, encoded = std::move(encoded),
+                        unwritten = std::move(unwritten)](std::shared_ptr<LocalDatabase> database) {
+        return upsertDocuments(std::move(database), kinds, encoded, unwritten);
+    };
+    quellory::detach(runGuardedWrite(std::move(write), m_generation), QString::fromLatin1("EntityCache"));
 }
 
 void EntityCache::removeRow(const QString &kind, const QString &id)

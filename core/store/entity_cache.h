@@ -228,6 +228,8 @@ public:
     // Writing: memory changes at once, the store write runs later on the writer queue.
     void upsertMany(const QString &kind, const std::map<QString, Json> &documents);
     void putOne(const QString &kind, const QString &id, const Json &row);
+    // The same row under `id` in each of `kinds` (a list's and a detail's), written out once.
+    void putOneInEach(const QStringList &kinds, const QString &id, const Json &row);
     void removeRow(const QString &kind, const QString &id);
     void markChanged(const QString &kind);
     void applyQueuedEffect(const QStringList &kinds, const QString &id, const Json &change, bool countPending,
@@ -327,6 +329,7 @@ private:
                     const std::vector<SqlRow> &pending);
     std::vector<CachedRow> rowList(const CachedRows &rows) const;
     CachedRows *rowsOf(const QString &kind);
+    void upsertInEach(const QStringList &kinds, const std::map<QString, Json> &documents);
     void closeHandle();
     QCoro::Task<> deleteStoreFiles(StoreLocation location, quint64 generation);
     void releaseFirstSyncGate();

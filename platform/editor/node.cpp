@@ -55,9 +55,16 @@ Node::Node(QString type, Json data) : m_type(std::move(type)), m_id(nextBlockId(
 
 Node::~Node() = default;
 
+void Node::setType(const QString &type)
+{
+    m_type = type;
+    changed();
+}
+
 void Node::setData(Json data)
 {
     m_data = data.is_object() ? std::move(data) : Json::object();
+    changed();
 }
 
 void Node::updateData(const Json &changes)
@@ -66,6 +73,13 @@ void Node::updateData(const Json &changes)
         return;
     for (auto it = changes.begin(); it != changes.end(); ++it)
         m_data[it.key()] = it.value();
+    changed();
+}
+
+void Node::changed()
+{
+    for (const Node *node = this; node != nullptr; node = node->m_parent)
+        node->m_jsonText.clear();
 }
 
 bool Node::hasDelta() const
@@ -83,6 +97,7 @@ Delta Node::delta() const
 void Node::setDelta(const Delta &delta)
 {
     m_data["delta"] = delta.toJson();
+    changed();
 }
 
 qsizetype Node::textLength() const
@@ -114,6 +129,7 @@ void Node::insertChild(int index, std::unique_ptr<Node> child)
     index = std::clamp(index, 0, childCount());
     child->m_parent = this;
     m_children.insert(m_children.begin() + index, std::move(child));
+    changed();
 }
 
 void Node::appendChild(std::unique_ptr<Node> child)
@@ -128,6 +144,7 @@ std::unique_ptr<Node> Node::takeChild(int index)
     auto child = std::move(m_children[std::size_t(index)]);
     m_children.erase(m_children.begin() + index);
     child->m_parent = nullptr;
+    changed();
     return child;
 }
 
@@ -257,7 +274,7 @@ void writeNode(JsonTextWriter &out, const Node &node)
         for (const auto &child : node.children()) {
             if (!std::exchange(first, false))
                 out.raw(",");
-            writeNode(out, *child);
+            child->writeJson(out);
         }
         out.raw("]");
     }
@@ -283,6 +300,20 @@ void writeNode(JsonTextWriter &out, const Node &node)
 }
 
 } // namespace
+
+void Node::writeJson(JsonTextWriter &out) const
+{
+    if (m_parent == nullptr) {
+        writeNode(out, *this);
+        return;
+    }
+    if (m_jsonText.empty()) {
+        JsonTextWriter own;
+        writeNode(own, *this);
+        m_jsonText = own.take();
+    }
+    out.raw(m_jsonText);
+}
 
 Json nodeToJson(const Node &node)
 {
@@ -371,7 +402,7 @@ std::string Document::toJsonUtf8() const
     JsonTextWriter out;
     out.raw("{");
     out.key("document");
-    writeNode(out, *m_root);
+    m_root->writeJson(out);
     out.raw("}");
     return out.take();
 }

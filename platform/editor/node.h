@@ -12,6 +12,10 @@
 #include <string>
 #include <vector>
 
+namespace quellory {
+class JsonTextWriter;
+}
+
 namespace quellory::editor {
 
 // Where a node sits: the child index at each level below the root ({} is the root itself,
@@ -44,7 +48,7 @@ public:
     ~Node();
 
     const QString &type() const { return m_type; }
-    void setType(const QString &type) { m_type = type; }
+    void setType(const QString &type);
     quint64 id() const { return m_id; }
 
     // Always an object.
@@ -84,12 +88,21 @@ public:
     // Type, data (by JSON value) and children, recursively; ids and parents are not compared.
     bool sameContent(const Node &other) const;
 
+    // Writes the node's compact text as the codec below gives it. A node with a parent keeps its
+    // text until it or a node below it changes, so a document of thousands of blocks is written
+    // again only where it changed. A document is read by one thread at a time.
+    void writeJson(JsonTextWriter &out) const;
+
 private:
+    // Forgets the kept text of this node and of every node above it.
+    void changed();
+
     QString m_type;
     Json m_data;
     std::vector<std::unique_ptr<Node>> m_children;
     Node *m_parent = nullptr;
     quint64 m_id;
+    mutable std::string m_jsonText;
 };
 
 // A block with a text: {"type": type, "data": {"delta": ...}} plus `data`'s other keys first.

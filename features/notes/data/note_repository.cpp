@@ -25,6 +25,13 @@ namespace quellory {
 
 namespace {
 
+// A note the service answers with is both a row of the notes list and the note's detail.
+const QStringList &listAndDetailKinds()
+{
+    static const QStringList kinds{QStringLiteral("note"), QStringLiteral("note_detail")};
+    return kinds;
+}
+
 Note readNote(const Json &answer, const QString &label)
 {
     return decodeApiObject(
@@ -196,8 +203,7 @@ QCoro::Task<Note> postNoteVersionRestore(std::shared_ptr<HttpClient> client, QPo
                            std::move(body)));
     Note note = readNote(answer, QStringLiteral("NoteRepository.restoreNoteVersion"));
     if (cache) {
-        cache->putOne(QStringLiteral("note"), id, answer);
-        cache->putOne(QStringLiteral("note_detail"), id, answer);
+        cache->putOneInEach(listAndDetailKinds(), id, answer);
     }
     co_return note;
 }
@@ -210,8 +216,7 @@ QCoro::Task<Note> putNote(std::shared_ptr<HttpClient> client, QPointer<EntityCac
         co_await sendApiRequestForJson(client, apiRequest(method, notePath(id) + action, std::move(body)));
     Note note = readNote(answer, QStringLiteral("NoteRepository.updateNote"));
     if (cache) {
-        cache->putOne(QStringLiteral("note"), note.id, answer);
-        cache->putOne(QStringLiteral("note_detail"), note.id, answer);
+        cache->putOneInEach(listAndDetailKinds(), note.id, answer);
         const QString archived = QStringLiteral("note_archived");
         if (note.archivedAt && co_await cache->readOne(archived, note.id))
             cache->putOne(archived, note.id, answer);
@@ -229,8 +234,7 @@ QCoro::Task<Note> postNote(std::shared_ptr<HttpClient> client, QPointer<EntityCa
     const Json answer = co_await sendApiRequestForJson(client, std::move(options));
     Note note = readNote(answer, QStringLiteral("NoteRepository.createNote"));
     if (cache) {
-        cache->putOne(QStringLiteral("note"), note.id, answer);
-        cache->putOne(QStringLiteral("note_detail"), note.id, answer);
+        cache->putOneInEach(listAndDetailKinds(), note.id, answer);
     }
     co_return note;
 }
@@ -454,8 +458,7 @@ QCoro::Task<Note> NoteRepository::restoreNote(QString id) const
         m_client, apiRequest(HttpMethod::post, notePath(id) + QStringLiteral("/restore")));
     Note note = readNote(answer, QStringLiteral("NoteRepository.restoreNote"));
     if (cache) {
-        cache->putOne(QStringLiteral("note"), note.id, answer);
-        cache->putOne(QStringLiteral("note_detail"), note.id, answer);
+        cache->putOneInEach(listAndDetailKinds(), note.id, answer);
     }
     co_return note;
 }

@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <utility>
 
 namespace quellory {
 
@@ -28,9 +29,13 @@ NoteWordCount::NoteWordCount(editor::EditorState &state, QObject *parent) : QObj
 
 int NoteWordCount::count()
 {
-    if (m_total)
-        return *m_total;
     const auto &blocks = m_state->document().root().children();
+    if (m_total) {
+        for (const int place : std::exchange(m_recount, {}))
+            if (place < int(blocks.size()))
+                *m_total += countBlock(*blocks[size_t(place)]);
+        return *m_total;
+    }
     // Blocks deleted since are let go once they outnumber those shown.
     if (m_blocks.size() > 2 * blocks.size() + 64) {
         std::unordered_map<quint64, int> kept;
@@ -59,10 +64,47 @@ int NoteWordCount::countBlock(const editor::Node &block)
     return words;
 }
 
+namespace {
+
+bool keepsBlocksInPlace(const editor::Operation &operation)
+{
+    using Kind = editor::Operation::Kind;
+    if (operation.kind == Kind::MoveNode)
+        return false;
+    return operation.path.size() != 1 || (operation.kind != Kind::InsertNodes && operation.kind != Kind::DeleteNodes);
+}
+
+} // namespace
+
+void NoteWordCount::forgetInPlace(const std::vector<editor::Operation> &operations)
+{
+    const auto &blocks = m_state->document().root().children();
+    for (const editor::Operation &operation : operations) {
+        if (operation.path.isEmpty())
+            continue; // the page's own data holds no text
+        const int at = operation.path.first();
+        if (at < 0 || at >= int(blocks.size()))
+            continue;
+        // A block not held is one m_total leaves out already (or m_total is not kept).
+        if (const auto found = m_blocks.find(blocks[size_t(at)]->id()); found != m_blocks.end()) {
+            if (m_total) {
+                *m_total -= found->second;
+                m_recount.push_back(at);
+            }
+            m_blocks.erase(found);
+        }
+    }
+}
+
 void NoteWordCount::forgetTouched(const std::vector<editor::Operation> &operations)
 {
     using Kind = editor::Operation::Kind;
+    if (std::ranges::all_of(operations, keepsBlocksInPlace)) {
+        forgetInPlace(operations);
+        return;
+    }
     m_total.reset();
+    m_recount.clear();
     // The top-level blocks as each operation finds them: the ones before it may have put blocks in,
     // taken them out or moved them. Blocks put in are new nodes, counted when first asked for.
     std::vector<quint64> blocks;

@@ -10,6 +10,7 @@
 
 #include <optional>
 #include <unordered_map>
+#include <vector>
 
 namespace quellory {
 
@@ -26,11 +27,16 @@ public:
 private:
     // Before `operations` change the document: what they touch is counted again.
     void forgetTouched(const std::vector<editor::Operation> &operations);
+    // The same for operations that leave every top-level block in its place (typing, mostly): the
+    // total stays, less the touched blocks, which are counted again by their places.
+    void forgetInPlace(const std::vector<editor::Operation> &operations);
     int countBlock(const editor::Node &block);
 
     editor::EditorState *m_state;
     std::unordered_map<quint64, int> m_blocks;
     std::optional<int> m_total;
+    std::vector<int> m_recount; // places of the blocks m_total leaves out
+
 };
 
 } // namespace quellory

@@ -226,10 +226,42 @@ QTextCharFormat BlockTextBridge::formatFor(const Json &attributes)
     return format;
 }
 
+namespace {
+
+// Whether every character in [from, to) of `document` has `format`.
+bool formattedAs(const QTextDocument &document, int from, int to, const QTextCharFormat &format)
+{
+    for (QTextBlock block = document.findBlock(from); block.isValid() && block.position() < to;
+         block = block.next()) {
+        for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
+            const QTextFragment part = fragment.fragment();
+            if (part.position() < to && part.position() + part.length() > from && part.charFormat() != format)
+                return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 void BlockTextBridge::redrawChips()
 {
-    if (QTextDocument *shown = textDocument(); shown && m_shown.plainText().contains(editor::kEmbedCharacter))
-        restyle(*shown, m_shown);
+    QTextDocument *shown = textDocument();
+    if (!shown || !m_shown.plainText().contains(editor::kEmbedCharacter))
+        return;
+    // The lists chips name change far more often than any one chip's look: a block whose chips
+    // look as they did is not laid out again.
+    int at = 0;
+    for (const auto &op : m_shown.ops()) {
+        if (!op.isInsert())
+            continue;
+        const int end = at + int(op.text.size());
+        if (isEmbed(op.attributes) && !formattedAs(*shown, at, end, styled(op.attributes))) {
+            restyle(*shown, m_shown);
+            return;
+        }
+        at = end;
+    }
 }
 
 QTextCharFormat BlockTextBridge::styled(const Json &attributes) const
@@ -449,23 +481,6 @@ void BlockTextBridge::restyle(QTextDocument &document, const editor::Delta &delt
     m_writing = false;
 }
 
-namespace {
-
-// Whether every character in [from, to) of `document` has `format`.
-bool formattedAs(const QTextDocument &document, int from, int to, const QTextCharFormat &format)
-{
-    for (QTextBlock block = document.findBlock(from); block.isValid() && block.position() < to;
-         block = block.next()) {
-        for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
-            const QTextFragment part = fragment.fragment();
-            if (part.position() < to && part.position() + part.length() > from && part.charFormat() != format)
-                return false;
-        }
-    }
-    return true;
-}
-
-} // namespace
 
 void BlockTextBridge::onContentsChanged()
 {

@@ -5,6 +5,8 @@
 
 #include <QFileInfo>
 
+#include <limits>
+
 #include <gtest/gtest.h>
 
 namespace quellory {
@@ -157,6 +159,27 @@ TEST_F(EntityCacheTest, WritesReachMemoryAtOnceAndTheStoreInOrder)
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows.at("a").version, 3);
     EXPECT_EQ(titles(runToEnd(reopened("u1")->readRowList("task"))), QStringList{"three"});
+}
+
+TEST_F(EntityCacheTest, ARowPutInSeveralKindsReachesEachOfThemInMemoryAndInTheStore)
+{
+    m_cache->setUser("u1");
+    m_cache->upsertMany("note", {{"n0", row("n0", 1, "first")}});
+    ASSERT_TRUE(runToEnd(m_cache->readRowList("note"))); // the list held in memory, the detail not
+    m_cache->putOneInEach({"note", "note_detail"}, "n1", row("n1", 2, "both"));
+
+    EXPECT_EQ(titles(runToEnd(m_cache->readRowList("note"))), (QStringList{"first", "both"}));
+    EXPECT_EQ(titles(runToEnd(m_cache->readRowList("note_detail"))), QStringList{"both"});
+    EXPECT_EQ(stored("u1", "note").at("n1").version, 2);
+    EXPECT_EQ(stored("u1", "note_detail").at("n1").version, 2);
+    EXPECT_EQ(titles(runToEnd(reopened("u1")->readRowList("note_detail"))), QStringList{"both"});
+
+    // A row that has no text (a non-finite number) stays in memory, and its write stores nothing.
+    Json unwritable = row("bad", 3, "bad");
+    unwritable["score"] = std::numeric_limits<double>::quiet_NaN();
+    m_cache->upsertMany("note", {{"bad", unwritable}, {"n2", row("n2", 1, "beside")}});
+    EXPECT_EQ(titles(runToEnd(m_cache->readRowList("note"))), (QStringList{"bad", "first", "both", "beside"}));
+    EXPECT_EQ(stored("u1", "note").count("n2"), 0u);
 }
 
 TEST_F(EntityCacheTest, AWriteIssuedBeforeAUserSwitchNeverLandsInTheNewUsersStore)

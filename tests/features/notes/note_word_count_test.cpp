@@ -85,6 +85,23 @@ TEST(NoteWordCountTest, StaysTheWordsOfTheWholeTextThroughEveryKindOfEdit)
         state.apply(transaction);
         EXPECT_EQ(words.count(), whole());
     }
+    // Edits with no count between them: one block typed into twice, then one typed into and a
+    // block put in before it.
+    const auto applyAll = [&](const std::vector<std::function<void(Transaction &)>> &changes) {
+        for (const auto &change : changes) {
+            Transaction transaction = state.transaction();
+            change(transaction);
+            state.apply(transaction);
+        }
+        return words.count();
+    };
+    EXPECT_EQ(applyAll({[](Transaction &t) { t.insertNodeJson({0}, {para("one"), para("two three")}); }}), 3);
+    EXPECT_EQ(applyAll({[](Transaction &t) { t.insertText({1}, 9, " again"); },
+                        [](Transaction &t) { t.insertText({1}, 0, "and "); }}),
+              whole());
+    EXPECT_EQ(applyAll({[](Transaction &t) { t.insertText({1}, 0, "so "); },
+                        [](Transaction &t) { t.insertNodeJson({0}, {para("a new start")}); }}),
+              whole());
     while (state.canUndo()) {
         state.undo();
         EXPECT_EQ(words.count(), whole());
@@ -94,7 +111,7 @@ TEST(NoteWordCountTest, StaysTheWordsOfTheWholeTextThroughEveryKindOfEdit)
         state.redo();
         EXPECT_EQ(words.count(), whole());
     }
-    EXPECT_EQ(words.count(), 0);
+    EXPECT_EQ(words.count(), 9);
 }
 
 } // namespace

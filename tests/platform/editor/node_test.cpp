@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 
 namespace quellory::editor {
@@ -79,6 +80,40 @@ TEST(NodeCodec, TextWriterMatchesTheDumpByteForByte)
 
     document.root().childAt(1)->updateData(Json{{"ratio", std::numeric_limits<double>::quiet_NaN()}});
     EXPECT_THROW(document.toJsonUtf8(), JsonWriteError);
+}
+
+// A document written again after any change below its root gives the text of the changed tree,
+// however deep the change and whichever blocks were written before it.
+TEST(NodeCodec, TextWrittenAgainFollowsEveryChangeBelowTheRoot)
+{
+    const Json stored = json(R"({"document":{"type":"page","children":[
+        {"type":"paragraph","data":{"delta":[{"insert":"one"}]}},
+        {"type":"todo_list","children":[{"type":"paragraph","data":{"delta":[{"insert":"deep"}]},
+            "children":[{"type":"paragraph","data":{"delta":[{"insert":"deeper"}]}}]}],"data":{"checked":false}},
+        {"type":"divider"}]}})");
+    struct Case {
+        const char *change;
+        std::function<void(Document &)> apply;
+    };
+    const Case cases[] = {
+        {"a block's type", [](Document &d) { d.root().childAt(2)->setType(QStringLiteral("quote")); }},
+        {"a block's data replaced", [](Document &d) { d.root().childAt(2)->setData(Json{{"x", 1}}); }},
+        {"a block's data updated", [](Document &d) { d.root().childAt(1)->updateData(Json{{"checked", true}}); }},
+        {"a deep block's text", [](Document &d) { d.nodeAt({1, 0, 0})->setDelta(Delta({DeltaOp::insert(QStringLiteral("new"))})); }},
+        {"a block put in deep down", [](Document &d) { d.nodeAt({1, 0})->appendChild(makeTextNode("paragraph")); }},
+        {"a deep block taken out", [](Document &d) { d.nodeAt({1, 0})->takeChild(0); }},
+        {"a block moved into another",
+         [](Document &d) { d.nodeAt({1, 0})->insertChild(0, d.root().takeChild(0)); }},
+        {"a block moved out to the top",
+         [](Document &d) { d.root().appendChild(d.nodeAt({1, 0})->takeChild(0)); }},
+    };
+    for (const Case &c : cases) {
+        Document document = Document::fromJson(stored);
+        ASSERT_EQ(document.toJsonUtf8(), written(document));
+        c.apply(document);
+        EXPECT_EQ(document.toJsonUtf8(), written(document)) << c.change;
+        EXPECT_EQ(document.toJsonUtf8(), written(document)) << c.change << ", written a second time";
+    }
 }
 
 TEST(NodeCodec, RefusesShapesThatAreNotNodes)
