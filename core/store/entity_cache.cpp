@@ -193,7 +193,7 @@ QCoro::Task<> upsertDocuments(std::shared_ptr<LocalDatabase> database, QStringLi
     for (const QString &kind : kinds)
         for (const EncodedRow &row : encoded)
             statements.push_back(
-                {kUpsertRowKeepingFill, {kind, row.id, QString::fromUtf8(row.data), bindable(row.version)}});
+                {kUpsertRowKeepingFill, {kind, row.id, row.data, bindable(row.version)}});
     co_await database->batch(std::move(statements));
 }
 

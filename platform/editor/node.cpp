@@ -78,8 +78,10 @@ void Node::updateData(const Json &changes)
 
 void Node::changed()
 {
-    for (const Node *node = this; node != nullptr; node = node->m_parent)
+    for (const Node *node = this; node != nullptr; node = node->m_parent) {
         node->m_jsonText.clear();
+        node->m_textLength = -1;
+    }
 }
 
 bool Node::hasDelta() const
@@ -102,7 +104,9 @@ void Node::setDelta(const Delta &delta)
 
 qsizetype Node::textLength() const
 {
-    return delta().length();
+    if (m_textLength < 0)
+        m_textLength = delta().length();
+    return m_textLength;
 }
 
 Node *Node::childAt(int index) const

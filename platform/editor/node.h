@@ -64,7 +64,8 @@ public:
     Delta delta() const;
     // Stores the text under "delta" (in its place when the key exists, last otherwise).
     void setDelta(const Delta &delta);
-    // Length of the text in UTF-16 code units.
+    // Length of the text in UTF-16 code units, kept until the node changes: selections are
+    // checked against it on every caret move.
     qsizetype textLength() const;
 
     Node *parent() const { return m_parent; }
@@ -94,7 +95,7 @@ public:
     void writeJson(JsonTextWriter &out) const;
 
 private:
-    // Forgets the kept text of this node and of every node above it.
+    // Forgets what is kept of this node and of every node above it.
     void changed();
 
     QString m_type;
@@ -103,6 +104,7 @@ private:
     Node *m_parent = nullptr;
     quint64 m_id;
     mutable std::string m_jsonText;
+    mutable qsizetype m_textLength = -1; // kept like m_jsonText; -1 until asked for
 };
 
 // A block with a text: {"type": type, "data": {"delta": ...}} plus `data`'s other keys first.

@@ -367,11 +367,13 @@ ListView {
             edit.cursorPosition = Math.min(root.pendingFocusPosition, edit.length);
             caretPlaced.restart();
         }
+        // Every row hears of every caret move: a row outside a selection of several blocks asks
+        // for nothing.
         function showSelection() {
-            const part = root.editor.selectionIn(row.key);
-            if (root.editor.crossBlockSelection && part.length === 2)
+            const part = root.editor.crossBlockSelection ? root.editor.selectionIn(row.key) : [];
+            if (part.length === 2)
                 edit.select(part[0], part[1]);
-            else if (!edit.activeFocus)
+            else if (!edit.activeFocus && edit.selectionStart !== edit.selectionEnd)
                 edit.deselect();
         }
         function onFirstLine(): bool {

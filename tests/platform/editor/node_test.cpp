@@ -83,7 +83,8 @@ TEST(NodeCodec, TextWriterMatchesTheDumpByteForByte)
 }
 
 // A document written again after any change below its root gives the text of the changed tree,
-// however deep the change and whichever blocks were written before it.
+// however deep the change and whichever blocks were written before it; a block's text length
+// follows its text the same way.
 TEST(NodeCodec, TextWrittenAgainFollowsEveryChangeBelowTheRoot)
 {
     const Json stored = json(R"({"document":{"type":"page","children":[
@@ -110,9 +111,13 @@ TEST(NodeCodec, TextWrittenAgainFollowsEveryChangeBelowTheRoot)
     for (const Case &c : cases) {
         Document document = Document::fromJson(stored);
         ASSERT_EQ(document.toJsonUtf8(), written(document));
+        for (const Node *node : document.allNodes())
+            (void)node->textLength();
         c.apply(document);
         EXPECT_EQ(document.toJsonUtf8(), written(document)) << c.change;
         EXPECT_EQ(document.toJsonUtf8(), written(document)) << c.change << ", written a second time";
+        for (const Node *node : document.allNodes())
+            EXPECT_EQ(node->textLength(), node->delta().length()) << c.change;
     }
 }
 
