@@ -3,7 +3,10 @@
 #include "platform/json/json_simd_reader.h"
 #include "platform/json/json_text_writer.h"
 
+#include <simdjson.h>
+
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -236,10 +239,14 @@ Json parseJson(const QString &text)
 
 std::string dumpJsonUtf8(const Json &value, JsonFormat format)
 {
+    if (format == JsonFormat::Compact) {
+        JsonTextWriter out;
+        out.value(value);
+        return out.take();
+    }
     if (containsNonFinite(value))
         throw JsonWriteError("JSON cannot carry a non-finite number");
-    const int indent = format == JsonFormat::Indented ? 2 : -1;
-    return value.dump(indent, ' ', false, Json::error_handler_t::replace);
+    return value.dump(2, ' ', false, Json::error_handler_t::replace);
 }
 
 QByteArray dumpJson(const Json &value, JsonFormat format)
@@ -256,28 +263,117 @@ JsonTextWriter::JsonTextWriter()
 
 JsonTextWriter::~JsonTextWriter() = default;
 
+namespace {
+
+// The bytes a JSON string writes escaped: the quote, the backslash and the control characters.
+constexpr std::array<char, 256> kEscapes = [] {
+    std::array<char, 256> escapes{};
+    for (int byte = 0; byte < 0x20; ++byte)
+        escapes[std::size_t(byte)] = 'u';
+    escapes['"'] = '"';
+    escapes['\\'] = '\\';
+    escapes['\b'] = 'b';
+    escapes['\f'] = 'f';
+    escapes['\n'] = 'n';
+    escapes['\r'] = 'r';
+    escapes['\t'] = 't';
+    return escapes;
+}();
+
+// `text` (valid UTF-8) quoted and escaped as the library's serializer escapes it: runs that need
+// nothing are copied whole, where the serializer looks at every byte through its UTF-8 decoder.
+void appendQuoted(std::string &out, std::string_view text)
+{
+    out.push_back('"');
+    std::size_t run = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char escape = kEscapes[static_cast<unsigned char>(text[i])];
+        if (escape == 0)
+            continue;
+        out.append(text.data() + run, i - run);
+        run = i + 1;
+        out.push_back('\\');
+        if (escape != 'u') {
+            out.push_back(escape);
+            continue;
+        }
+        static constexpr char kHex[] = "0123456789abcdef";
+        const auto byte = static_cast<unsigned char>(text[i]);
+        out.append("u00");
+        out.push_back(kHex[byte >> 4]);
+        out.push_back(kHex[byte & 0xF]);
+    }
+    out.append(text.data() + run, text.size() - run);
+    out.push_back('"');
+}
+
+} // namespace
+
+void JsonTextWriter::string(std::string_view text)
+{
+    if (simdjson::validate_utf8(text.data(), text.size()))
+        appendQuoted(m_text, text);
+    else // invalid bytes are replaced, as the serializer replaces them
+        m_serializer->dump(Json(std::string(text)), false, false, 0);
+}
+
+void JsonTextWriter::write(const Json &value)
+{
+    switch (value.type()) {
+    case Json::value_t::object: {
+        m_text.push_back('{');
+        bool first = true;
+        for (auto it = value.begin(); it != value.end(); ++it) {
+            if (!std::exchange(first, false))
+                m_text.push_back(',');
+            key(it.key());
+            write(it.value());
+        }
+        m_text.push_back('}');
+        return;
+    }
+    case Json::value_t::array: {
+        m_text.push_back('[');
+        bool first = true;
+        for (const Json &item : value) {
+            if (!std::exchange(first, false))
+                m_text.push_back(',');
+            write(item);
+        }
+        m_text.push_back(']');
+        return;
+    }
+    case Json::value_t::string:
+        string(value.get_ref<const std::string &>());
+        return;
+    case Json::value_t::number_float:
+        if (!std::isfinite(value.get_ref<const Json::number_float_t &>()))
+            throw JsonWriteError("JSON cannot carry a non-finite number");
+        [[fallthrough]];
+    default:
+        m_serializer->dump(value, false, false, 0);
+    }
+}
+
 void JsonTextWriter::key(std::string_view key)
 {
-    // Keys are plain ASCII names nearly always; anything else takes the serializer's escaping.
+    // Keys are plain ASCII names nearly always.
     const bool plain = std::all_of(key.begin(), key.end(), [](char c) {
-        const auto byte = static_cast<unsigned char>(c);
-        return byte >= 0x20 && byte < 0x80 && c != '"' && c != '\\';
+        return kEscapes[static_cast<unsigned char>(c)] == 0 && static_cast<unsigned char>(c) < 0x80;
     });
     if (plain) {
         m_text.push_back('"');
         m_text.append(key);
         m_text.push_back('"');
     } else {
-        value(Json(std::string(key)));
+        string(key);
     }
     m_text.push_back(':');
 }
 
 void JsonTextWriter::value(const Json &value)
 {
-    if (containsNonFinite(value))
-        throw JsonWriteError("JSON cannot carry a non-finite number");
-    m_serializer->dump(value, false, false, 0);
+    write(value);
 }
 
 QString dumpJsonString(const Json &value, JsonFormat format)

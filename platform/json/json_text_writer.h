@@ -23,12 +23,17 @@ public:
     void raw(std::string_view text) { m_text.append(text); }
     // The key of an object entry and its colon.
     void key(std::string_view key);
-    // Throws JsonWriteError for non-finite doubles, like dumpJsonUtf8.
+    // Throws JsonWriteError for non-finite doubles, like dumpJsonUtf8 (with part of `value`
+    // written: the text is then of no use).
     void value(const Json &value);
+    // A string value, quoted and escaped.
+    void string(std::string_view text);
     // The text written so far; the writer is spent afterwards.
     std::string take() { return std::move(m_text); }
 
 private:
+    void write(const Json &value);
+
     std::string m_text;
     // Appends to m_text.
     std::unique_ptr<nlohmann::detail::serializer<Json>> m_serializer;

@@ -187,6 +187,36 @@ TEST(JsonDump, RefusesNonFiniteNumbersAnywhere)
     EXPECT_EQ(dumpJson(Json(std::numeric_limits<double>::max())), "1.7976931348623157e+308");
 }
 
+// The compact writer copies plain runs of a string whole; what it writes must be the library's own
+// compact dump byte for byte, over every byte a string or key can hold.
+TEST(JsonDump, CompactTextIsTheLibrarysDumpByteForByte)
+{
+    std::string everyByte;
+    for (int byte = 1; byte < 256; ++byte)
+        everyByte.push_back(char(byte));
+    std::string controls;
+    for (int byte = 0; byte < 0x20; ++byte)
+        controls.push_back(char(byte));
+    controls += "\x7f";
+    const Json cases[] = {
+        Json(""),
+        Json("plain text"),
+        Json(controls),
+        Json(everyByte), // holds invalid UTF-8: replaced, as the library replaces it
+        Json("quote \" backslash \\ slash / caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80"),
+        Json("\"\\\"\\\\\"\n"),
+        Json("a\xff" "b\xc3"),
+        Json(std::string("nul \0 inside", 12)),
+        Json::object(),
+        Json::array(),
+        Json{{"k\"ey\n", 1}, {"caf\xC3\xA9", "v"}, {"", nullptr}, {"\x01", true}},
+        Json::parse(R"({"document":{"type":"page","children":[{"type":"paragraph","data":{"delta":[{"insert":"a\tb\u0001","attributes":{"bold":true}}]}}]},"n":[0,-1,1.5,3.0,1e-7,18446744073709551615,-9223372036854775808,false,null,[],{}]})"),
+        Json{{"content_delta", Json::parse(R"({"document":{"type":"page","children":[{"type":"quote","data":{"delta":[{"insert":"\"q\" \\ \u00e9"}]}}]}})").dump()}},
+    };
+    for (const Json &value : cases)
+        EXPECT_EQ(dumpJsonUtf8(value), value.dump(-1, ' ', false, Json::error_handler_t::replace)) << value.dump(-1, ' ', true, Json::error_handler_t::replace);
+}
+
 TEST(JsonDump, InvalidUtf8IsReplacedInBothFormats)
 {
     const Json value{{"t", std::string("a\xff"
