@@ -111,8 +111,8 @@ std::vector<CachedRow> asCachedRows(std::vector<Json> rows)
 {
     std::vector<CachedRow> cached;
     cached.reserve(rows.size());
-    for (Json &row : rows)
-        cached.push_back(CompactRow::of(std::move(row)));
+    for (const Json &row : rows)
+        cached.push_back(CompactRow::of(row));
     return cached;
 }
 

@@ -71,7 +71,7 @@ PageMergeResult mergePage(CachedRows &cached, Entries &entries, PageMergeMode mo
         }
         Json row = (current && entry.version == cachedVersion) ? carryRichText(*current->json(), *entry.data)
                                                                : takeData<Consume>(entry);
-        auto shared = CompactRow::of(std::move(row), found ? slot->first : entry.id);
+        auto shared = CompactRow::of(row, found ? slot->first : entry.id);
         result.rowsToWrite.insert_or_assign(result.rowsToWrite.end(), entry.id, shared);
         if (found)
             slot->second = std::move(shared);

@@ -1208,7 +1208,7 @@ void EntityCache::applyQueuedEffect(const QStringList &kinds, const QString &id,
                 Json edited = *rows->at(id)->json();
                 for (auto it = change.begin(); it != change.end(); ++it)
                     edited[it.key()] = it.value();
-                (*rows)[id] = CompactRow::of(std::move(edited), id);
+                (*rows)[id] = CompactRow::of(edited, id);
             }
             break;
         case QueuedEffectKind::Delete:
@@ -1219,7 +1219,7 @@ void EntityCache::applyQueuedEffect(const QStringList &kinds, const QString &id,
             if (rows) {
                 Json created = change.is_object() ? change : Json::object();
                 created["id"] = id.toStdString();
-                (*rows)[id] = CompactRow::of(std::move(created), id);
+                (*rows)[id] = CompactRow::of(created, id);
             }
             m_knownKinds.insert(kind);
             break;
@@ -1289,7 +1289,7 @@ bool EntityCache::applySettlement(const QString &kind, const QString &id, RowSet
         Json landed = Json::parse(landedData.toStdString());
         if (!landed.is_object())
             throw std::runtime_error("not a JSON object");
-        (*rows)[id] = CompactRow::of(std::move(landed), id);
+        (*rows)[id] = CompactRow::of(landed, id);
     } catch (const std::exception &error) {
         logLine(QStringLiteral("[EntityCache] Settled ") + kind + QLatin1Char('/') + id +
                 QStringLiteral(" undecodable: ") + QString::fromUtf8(error.what()));

@@ -36,7 +36,6 @@ private:
     std::unordered_map<quint64, int> m_blocks;
     std::optional<int> m_total;
     std::vector<int> m_recount; // places of the blocks m_total leaves out
-
 };
 
 } // namespace quellory

@@ -481,7 +481,6 @@ void BlockTextBridge::restyle(QTextDocument &document, const editor::Delta &delt
     m_writing = false;
 }
 
-
 void BlockTextBridge::onContentsChanged()
 {
     if (m_writing || !m_view)
