@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <mutex>
+#include <unordered_map>
 
 namespace quellory {
 
@@ -43,6 +45,39 @@ std::optional<QString> sharedIdText(const Json &row, const QString &knownId)
     return id;
 }
 
+// Rows of one kind begin with the same keys: the first three name a row's shape, and the first short
+// row held of each shape is the one its later rows are packed against. There are as many shapes as
+// kinds the service sends, but a row's keys come from outside: past kMostShapes rows stay unpacked.
+constexpr std::size_t kShapeKeys = 3;
+constexpr std::size_t kMostShapes = 256;
+
+std::string shapeOf(const Json &row)
+{
+    std::string shape;
+    std::size_t keys = 0;
+    for (auto member = row.begin(); member != row.end() && keys < kShapeKeys; ++member, ++keys) {
+        shape += member.key();
+        shape += '\0';
+    }
+    return shape;
+}
+
+// The text rows of `row`'s shape are packed against, `text` when it is the first of its shape.
+// Never freed: rows hold them for the process, and workers may still be reading while it exits.
+const std::string *alikeText(const Json &row, const QByteArray &text)
+{
+    static auto *inUse = new std::mutex;
+    static auto *shapes = new std::unordered_map<std::string, std::unique_ptr<const std::string>>;
+    std::string shape = shapeOf(row);
+    const std::lock_guard lock(*inUse);
+    if (const auto found = shapes->find(shape); found != shapes->end())
+        return found->second.get();
+    if (shapes->size() >= kMostShapes)
+        return nullptr;
+    auto alike = std::make_unique<const std::string>(text.constData(), std::size_t(text.size()));
+    return shapes->emplace(std::move(shape), std::move(alike)).first->second.get();
+}
+
 } // namespace
 
 CompactRow::CompactRow(QByteArray text, std::shared_ptr<const Json> parsed, const Json &row, const QString &knownId)
@@ -61,7 +96,22 @@ CompactRow::CompactRow(QByteArray text, std::shared_ptr<const Json> parsed, cons
         m_long = std::make_unique<const LongForm>(
             LongForm{PackedBytes::pack(std::string_view(text.data(), text.size())), nullptr});
     else
-        m_text = std::move(text);
+        holdShort(std::move(text), row);
+}
+
+void CompactRow::holdShort(QByteArray text, const Json &row)
+{
+    if (text.size() >= kShortestPackedRowBytes) {
+        if (const std::string *alike = alikeText(row, text)) {
+            const std::string packed = packAgainst(std::string_view(text.constData(), text.size()), *alike);
+            if (!packed.empty()) {
+                m_text = QByteArray(packed.data(), qsizetype(packed.size()));
+                m_alike = alike;
+                return;
+            }
+        }
+    }
+    m_text = std::move(text);
 }
 
 std::shared_ptr<const CompactRow> CompactRow::of(const Json &row, const QString &knownId)
@@ -98,6 +148,12 @@ std::shared_ptr<const Json> CompactRow::json() const
 
 QByteArray CompactRow::text() const
 {
+    if (m_alike) {
+        const std::string_view packed(m_text.constData(), std::size_t(m_text.size()));
+        QByteArray text(qsizetype(packedTextSize(packed)), Qt::Uninitialized);
+        unpackAgainst(packed, *m_alike, text.data());
+        return text;
+    }
     if (!m_long)
         return m_text;
     if (m_long->parsed)

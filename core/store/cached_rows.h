@@ -24,7 +24,9 @@ namespace quellory {
 
 // One cached row, held as its JSON text, the form the store keeps: a task parsed into a tree takes
 // four times its text. A row of kLongRowTextBytes of text or more (a note with its document) is
-// held compressed (PackedBytes), a fifth of that or less. Either way the row never changes.
+// held compressed (PackedBytes), a fifth of that or less. A shorter one of kShortestPackedRowBytes or
+// more is packed against the first row held of its shape (its first keys, which a kind's rows share),
+// to a third or less. Either way the row never changes.
 class CompactRow {
 public:
     // `row` must be a JSON object. An identifier equal to `knownId` (the cache's key for the row)
@@ -44,7 +46,8 @@ public:
     std::optional<QString> id() const { return m_hasId ? std::optional(m_id) : std::nullopt; }
     // Its "version" member when that is a number, truncated to an integer.
     std::optional<qint64> version() const { return m_hasVersion ? std::optional(m_version) : std::nullopt; }
-    bool isPacked() const { return m_long && m_long->packed; }
+    // Whether its text is held compressed, either way.
+    bool isPacked() const { return m_alike || (m_long && m_long->packed); }
 
     // The record of type T last decoded from the row (see DecodedRowTable), which lives exactly as
     // long as the row. Touched on the window's thread only, never by the workers that read the row.
@@ -62,6 +65,8 @@ public:
     CompactRow(QByteArray text, std::shared_ptr<const Json> parsed, const Json &row, const QString &knownId);
 
 private:
+    void holdShort(QByteArray text, const Json &row);
+
     // One address per record type.
     template <typename T> static constexpr char kRecordType = 0;
 
@@ -72,8 +77,9 @@ private:
         std::shared_ptr<const Json> parsed; // a row that has no text (a non-finite number)
     };
 
-    QByteArray m_text; // a short row's
+    QByteArray m_text; // a short row's, packed against m_alike when that is set
     std::unique_ptr<const LongForm> m_long;
+    const std::string *m_alike = nullptr; // the text of a row of the same shape, held for the process
     QString m_id;
     qint64 m_version = 0;
     bool m_hasId = false;
@@ -88,6 +94,7 @@ struct CompactRow::Written {
 };
 
 inline constexpr qsizetype kLongRowTextBytes = 1024;
+inline constexpr qsizetype kShortestPackedRowBytes = 64;
 
 // One cached row as readers see it. Never changed in place: every change puts a new row, so a
 // row pointer identifies one version of the row.

@@ -71,6 +71,35 @@ void PackedBytes::unpackInto(char *out) const
         throw std::runtime_error(std::string("packed text unreadable: ") + ZSTD_getErrorName(read));
 }
 
+std::string packAgainst(std::string_view utf8, std::string_view dictionary)
+{
+    std::string &scratch = threadContext().scratch;
+    scratch.resize(ZSTD_compressBound(utf8.size()));
+    const std::size_t written =
+        ZSTD_compress_usingDict(threadContext().compress, scratch.data(), scratch.size(), utf8.data(), utf8.size(),
+                                dictionary.data(), dictionary.size(), kPackLevel);
+    if (ZSTD_isError(written) || written >= utf8.size())
+        return {};
+    return scratch.substr(0, written);
+}
+
+std::size_t packedTextSize(std::string_view packed)
+{
+    const unsigned long long size = ZSTD_getFrameContentSize(packed.data(), packed.size());
+    if (size == ZSTD_CONTENTSIZE_ERROR || size == ZSTD_CONTENTSIZE_UNKNOWN)
+        throw std::runtime_error("packed text unreadable: no size");
+    return std::size_t(size);
+}
+
+void unpackAgainst(std::string_view packed, std::string_view dictionary, char *out)
+{
+    const std::size_t size = packedTextSize(packed);
+    const std::size_t read = ZSTD_decompress_usingDict(threadContext().decompress, out, size, packed.data(),
+                                                       packed.size(), dictionary.data(), dictionary.size());
+    if (ZSTD_isError(read) || read != size)
+        throw std::runtime_error(std::string("packed text unreadable: ") + ZSTD_getErrorName(read));
+}
+
 std::string PackedBytes::unpack() const
 {
     std::string text(textSize, '\0');

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QThreadPool>
+
 namespace quellory {
 namespace {
 
@@ -44,7 +46,7 @@ TEST(CachedRows, DecodingGivesTheSameRowsInPlaceAndOnWorkers)
 }
 
 // A row read from the store keeps the store's text byte for byte (its spacing, its number forms),
-// packed when long, and parses back to the same value. Its identifier and version read as they do
+// packed when long or alike others, and parses back to the same value. Its identifier and version read as they do
 // from the parsed row.
 TEST(CachedRows, RowsKeepTheirStoredTextPackedWhenLongAndReadAsTheirParsedForm)
 {
@@ -65,7 +67,7 @@ TEST(CachedRows, RowsKeepTheirStoredTextPackedWhenLongAndReadAsTheirParsedForm)
          QStringLiteral("c"), 2},
         {"long and nested, spaced", R"({ "id": "d", "blocks": [ ")" + longBody + longBody + R"(" ] })", true,
          QStringLiteral("d"), std::nullopt},
-        {"a byte short", R"({"id":"e","body":")" + std::string(kLongRowTextBytes - 21, 'y') + R"("})", false,
+        {"a byte short, packed against its shape", R"({"id":"e","body":")" + std::string(kLongRowTextBytes - 21, 'y') + R"("})", true,
          QStringLiteral("e"), std::nullopt},
     };
     for (const Case &c : cases) {
@@ -96,6 +98,55 @@ TEST(CachedRows, RowsKeepTheirStoredTextPackedWhenLongAndReadAsTheirParsedForm)
     EXPECT_EQ(CompactRow::of(Json{{"id", "other"}}, key)->id(), QStringLiteral("other"));
     EXPECT_FALSE(CompactRow::fromText("[1,2]"));
     EXPECT_THROW(CompactRow::fromText("{\"id\":"), JsonParseError);
+}
+
+// Short rows of one shape, made on several workers at once, are packed against the first of them
+// and each still reads back as its own text: rows that differ from the first in every value, in
+// which keys follow, in escapes and in non-ASCII text.
+TEST(CachedRows, ShortRowsArePackedAgainstTheirShapeAndReadBackAsTheirOwnText)
+{
+    const auto taskRow = [](int i) {
+        Json row = Json::object();
+        row["id"] = "shape-task-" + std::to_string(i);
+        row["title"] = i % 3 == 0   ? std::string("Ünïcödé \"quoted\"\n\ttabbed ") + std::to_string(i)
+                       : i % 3 == 1 ? std::string(200 + i, 'a' + char(i % 26))
+                                    : "Plan the onboarding guide " + std::to_string(i);
+        row["priority"] = i % 2 ? "high" : "none";
+        row["sort_order"] = i * 1.5;
+        if (i % 4)
+            row["due_date"] = "2027-01-" + std::to_string(10 + i % 18);
+        if (i % 5 == 0)
+            row["recurrence_weekdays"] = Json::array({1, 3, i});
+        return row;
+    };
+    constexpr int kRows = 64;
+    std::vector<std::pair<Json, CachedRow>> made(kRows);
+    std::vector<std::pair<QByteArray, CachedRow>> read(kRows);
+    QThreadPool workers;
+    workers.setMaxThreadCount(4);
+    for (int worker = 0; worker < 4; ++worker) {
+        workers.start([&, worker] {
+            for (int i = worker; i < kRows; i += 4) {
+                made[i] = {taskRow(i), CompactRow::of(taskRow(i))};
+                const QByteArray stored = QByteArray::fromStdString(dumpJsonUtf8(taskRow(i)) + " ");
+                read[i] = {stored, CompactRow::fromText(stored, QString::fromStdString(taskRow(i)["id"]))};
+            }
+        });
+    }
+    workers.waitForDone();
+    for (int i = 0; i < kRows; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(made[i].second->isPacked());
+        EXPECT_EQ(made[i].second->text(), QByteArray::fromStdString(dumpJsonUtf8(made[i].first)));
+        EXPECT_EQ(*made[i].second->json(), made[i].first);
+        EXPECT_TRUE(read[i].second->isPacked());
+        EXPECT_EQ(read[i].second->text(), read[i].first);
+        EXPECT_EQ(read[i].second->id(), QString::fromStdString(made[i].first["id"]));
+    }
+    // Rows too short to gain are held as they are.
+    const CachedRow tiny = CompactRow::of(Json{{"id", "shape-task-x"}, {"title", "t"}, {"priority", "none"}});
+    EXPECT_FALSE(tiny->isPacked());
+    EXPECT_EQ(tiny->text(), R"({"id":"shape-task-x","title":"t","priority":"none"})");
 }
 
 TEST(CachedRows, EncodingSharedAndOwnedRowsGivesTheSameText)
