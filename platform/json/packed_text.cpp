@@ -76,8 +76,8 @@ std::string packAgainst(std::string_view utf8, std::string_view dictionary)
     std::string &scratch = threadContext().scratch;
     scratch.resize(ZSTD_compressBound(utf8.size()));
     const std::size_t written =
-        ZSTD_compress_usingDict(threadContext().compress, scratch.data(), scratch.size(), utf8.data(), utf8.size(),
-                                dictionary.data(), dictionary.size(), kPackLevel);
+        ZSTD_compress_usingDict(threadContext().compress, scratch.data(), scratch.size(), utf8.data(),
+                                utf8.size(), dictionary.data(), dictionary.size(), kPackLevel);
     if (ZSTD_isError(written) || written >= utf8.size())
         return {};
     return scratch.substr(0, written);

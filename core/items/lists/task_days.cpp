@@ -43,7 +43,7 @@ ZoneState &zoneState()
     return state;
 }
 
-QDate userZoneDate(const DateTime &value)
+QDate computeUserZoneDate(const DateTime &value)
 {
     std::optional<QTimeZone> zone;
     {
@@ -60,57 +60,27 @@ quint64 zoneGeneration()
     return g_zoneGeneration.load(std::memory_order_acquire);
 }
 
-// Per-object memo of the derived days. Keyed by address; the weak pointer tells a live entry from
-// one left by a dead object whose address was reused. Dead entries are swept as the table grows.
-class DayCache {
-public:
-    struct Days {
-        std::optional<QDate> due;
-        std::optional<QDate> attention;
-    };
+// The day lists ask for the days of the same tasks on every change and in every comparison of a
+// sort, and a zone's conversion takes far longer than a lookup: each thread keeps the days of the
+// instants it converted, of the current zone, up to kMostRememberedInstants of them.
+constexpr std::size_t kMostRememberedInstants = 4096;
 
-    Days get(const std::shared_ptr<const Task> &task)
-    {
-        const quint64 generation = zoneGeneration();
-        const std::lock_guard lock(m_mutex);
-        auto found = m_entries.find(task.get());
-        if (found != m_entries.end() && found->second.generation == generation &&
-            !found->second.owner.expired() && !found->second.owner.owner_before(task) &&
-            !task.owner_before(found->second.owner))
-            return found->second.days;
-        sweepIfLarge();
-        Entry entry{task, generation, compute(*task)};
-        const Days days = entry.days;
-        m_entries.insert_or_assign(task.get(), std::move(entry));
-        return days;
-    }
-
-private:
-    struct Entry {
-        std::weak_ptr<const Task> owner;
-        quint64 generation = 0;
-        Days days;
-    };
-
-    static Days compute(const Task &task) { return {taskDueDay(task), taskAttentionDay(task)}; }
-
-    void sweepIfLarge()
-    {
-        if (m_entries.size() < m_sweepAt)
-            return;
-        std::erase_if(m_entries, [](const auto &item) { return item.second.owner.expired(); });
-        m_sweepAt = std::max<std::size_t>(1024, m_entries.size() * 2);
-    }
-
-    std::mutex m_mutex;
-    std::unordered_map<const Task *, Entry> m_entries;
-    std::size_t m_sweepAt = 1024;
-};
-
-DayCache &dayCache()
+QDate userZoneDate(const DateTime &value)
 {
-    static DayCache cache;
-    return cache;
+    struct Remembered {
+        quint64 generation = 0;
+        std::unordered_map<std::int64_t, QDate> days;
+    };
+    thread_local Remembered remembered;
+    const quint64 generation = zoneGeneration();
+    if (remembered.generation != generation || remembered.days.size() >= kMostRememberedInstants) {
+        remembered.days.clear();
+        remembered.generation = generation;
+    }
+    const auto [slot, added] = remembered.days.try_emplace(value.microsecondsSinceEpoch());
+    if (added)
+        slot->second = computeUserZoneDate(value);
+    return slot->second;
 }
 
 bool isOpen(const Task &task)
@@ -193,12 +163,12 @@ std::optional<QDate> taskAttentionDay(const Task &task)
 
 std::optional<QDate> taskDueDay(const std::shared_ptr<const Task> &task)
 {
-    return dayCache().get(task).due;
+    return taskDueDay(*task);
 }
 
 std::optional<QDate> taskAttentionDay(const std::shared_ptr<const Task> &task)
 {
-    return dayCache().get(task).attention;
+    return taskAttentionDay(*task);
 }
 
 QDate taskZoneDay(const DateTime &instant)

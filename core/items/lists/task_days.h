@@ -28,8 +28,8 @@ std::optional<QDate> taskDeadlineDay(const Task &task);
 // The earlier of the due and deadline days; whichever exists when only one does.
 std::optional<QDate> taskAttentionDay(const Task &task);
 
-// The same, computed at most once per task object (tasks are immutable; a changed task is a new
-// object). The cache holds no task alive.
+// The same, for the lists that hold tasks by reference. A timed day is converted once per instant
+// and thread while the zone stays.
 std::optional<QDate> taskDueDay(const std::shared_ptr<const Task> &task);
 std::optional<QDate> taskAttentionDay(const std::shared_ptr<const Task> &task);
 
@@ -50,7 +50,7 @@ bool isDueTomorrow(const Task &task, QDate today);
 // Attention day from today to today + 7 (eight days).
 bool isInNext7Days(const Task &task, QDate today);
 
-// Cached-day variants for list building.
+// The same, for the lists that hold tasks by reference.
 bool isOverdue(const std::shared_ptr<const Task> &task, QDate today);
 bool isDueTodayOrOverdue(const std::shared_ptr<const Task> &task, QDate today);
 bool isDueTomorrow(const std::shared_ptr<const Task> &task, QDate today);

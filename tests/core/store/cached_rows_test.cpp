@@ -46,8 +46,8 @@ TEST(CachedRows, DecodingGivesTheSameRowsInPlaceAndOnWorkers)
 }
 
 // A row read from the store keeps the store's text byte for byte (its spacing, its number forms),
-// packed when long or alike others, and parses back to the same value. Its identifier and version read as they do
-// from the parsed row.
+// packed when long or alike others, and parses back to the same value. Its identifier and version
+// read as they do from the parsed row.
 TEST(CachedRows, RowsKeepTheirStoredTextPackedWhenLongAndReadAsTheirParsedForm)
 {
     const std::string longBody(kLongRowTextBytes / 2, 'x');
@@ -67,7 +67,8 @@ TEST(CachedRows, RowsKeepTheirStoredTextPackedWhenLongAndReadAsTheirParsedForm)
          QStringLiteral("c"), 2},
         {"long and nested, spaced", R"({ "id": "d", "blocks": [ ")" + longBody + longBody + R"(" ] })", true,
          QStringLiteral("d"), std::nullopt},
-        {"a byte short, packed against its shape", R"({"id":"e","body":")" + std::string(kLongRowTextBytes - 21, 'y') + R"("})", true,
+        {"a byte short, packed against its shape",
+         R"({"id":"e","body":")" + std::string(kLongRowTextBytes - 21, 'y') + R"("})", true,
          QStringLiteral("e"), std::nullopt},
     };
     for (const Case &c : cases) {
