@@ -274,7 +274,7 @@ Item {
                             width: drawer.panelWidth
                             theme: drawer.theme
                             label: modelData.name
-                            selected: modelData.active
+                            selected: drawer.model.location === modelData.route
                             offersLongPress: true
                             leading: "dot"
                             leadingColor: modelData.color !== "" ? modelData.color : drawer.theme.inkTertiary

@@ -12,7 +12,8 @@ Item {
 
     required property var entry
     required property WindowTheme theme
-    readonly property bool active: entry.active
+    // Whether the row is drawn selected; rows whose entries do not say are given it.
+    property bool active: entry.active === true
     readonly property int badgeCount: entry.badgeCount ?? 0
     readonly property int overdueCount: entry.overdueCount ?? 0
 
@@ -21,7 +22,7 @@ Item {
     objectName: "navRow_" + entry.destination
     implicitHeight: box.height + 2
     Accessible.role: Accessible.Button
-    Accessible.name: row.entry.semanticLabel ?? row.entry.label
+    Accessible.name: (row.active ? row.entry.selectedSemanticLabel : row.entry.semanticLabel) ?? row.entry.label
     Accessible.selected: row.active
     activeFocusOnTab: true
     Accessible.onPressAction: row.tapped()

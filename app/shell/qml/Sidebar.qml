@@ -48,6 +48,8 @@ Rectangle {
         required property SidebarModel sidebarModel
 
         entry: destinationRow.modelData
+        active: destinationRow.sidebarModel.destinationActive(destinationRow.modelData.destination,
+                                                              destinationRow.sidebarModel.location)
         onTapped: destinationRow.sidebarModel.openDestination(destinationRow.modelData.destination)
 
         SidebarTaskDropRegion {

@@ -11,6 +11,8 @@ Item {
     id: row
 
     required property var entry
+    // Whether the row's page (or one below it) is shown.
+    required property bool selected
     required property WindowTheme theme
     readonly property var fonts: theme.fonts
     readonly property string filterId: entry.id
@@ -47,7 +49,7 @@ Item {
         theme: row.theme
         shown: row.activeFocus
     }
-    Accessible.selected: entry.selected
+    Accessible.selected: row.selected
     Drag.active: grip.active
     Drag.keys: ["quellory/filter"]
     Drag.source: row
@@ -71,7 +73,7 @@ Item {
         width: row.width - 28 - 12
         height: row.height - 2
         radius: 8
-        color: row.entry.selected ? row.theme.selectionFill : (tileMouse.containsMouse ? row.theme.hoverOverlay : "transparent")
+        color: row.selected ? row.theme.selectionFill : (tileMouse.containsMouse ? row.theme.hoverOverlay : "transparent")
 
         Rectangle {
             id: dot
@@ -82,7 +84,7 @@ Item {
             radius: 4
             anchors.verticalCenter: parent.verticalCenter
             // The drawer's and sidebar's selected dot, whatever the filter's colour.
-            color: row.entry.selected ? "#E2725B" : (row.entry.color !== "" ? row.entry.color : row.theme.inkMuted)
+            color: row.selected ? "#E2725B" : (row.entry.color !== "" ? row.entry.color : row.theme.inkMuted)
         }
 
         Text {
@@ -99,7 +101,7 @@ Item {
             maximumLineCount: 1
             font.family: row.fonts.rowTitle.family
             font.pixelSize: row.fonts.rowTitle.pixelSize
-            font.bold: row.entry.selected
+            font.bold: row.selected
             color: row.theme.ink
         }
 

@@ -78,6 +78,7 @@ SidebarSection {
             SidebarFilterRow {
                 width: section.width
                 entry: block.modelData
+                selected: section.sections.selectedFilterId === block.modelData.id
                 theme: section.theme
                 onTapped: section.sections.openFilter(block.modelData.id)
                 onMenuRequested: anchor => section.model.openFilterMenu(block.modelData.id, anchor, false)

@@ -134,7 +134,8 @@ Item {
                 objectName: "footerButton_" + modelData.destination
                 accessibleName: modelData.label
                 tooltip: modelData.tooltip
-                selected: modelData.active
+                selected: modelData.selectable !== false
+                          && footer.model.destinationActive(modelData.destination, footer.model.location)
                 iconText: selected ? modelData.selectedIconText : modelData.iconText
                 onTapped: {
                     if (modelData.destination === "goTo")

@@ -11,6 +11,8 @@ Item {
     id: row
 
     required property var entry
+    // Whether the row's page (or one below it) is shown.
+    required property bool selected
     required property WindowTheme theme
     // False: the row has no menu yet, and no actions button.
     property bool offersMenu: false
@@ -43,7 +45,7 @@ Item {
         theme: row.theme
         shown: row.activeFocus
     }
-    Accessible.selected: entry.selected
+    Accessible.selected: row.selected
 
     HoverHandler {
         id: hover
@@ -55,7 +57,7 @@ Item {
         width: row.width - 28 - 12
         height: row.height - 2
         radius: 8
-        color: row.entry.selected ? row.theme.selectionFill : (mouse.containsMouse ? row.theme.hoverOverlay : "transparent")
+        color: row.selected ? row.theme.selectionFill : (mouse.containsMouse ? row.theme.hoverOverlay : "transparent")
 
         Rectangle {
             id: dot
@@ -82,7 +84,7 @@ Item {
             maximumLineCount: 1
             font.family: row.fonts.rowTitle.family
             font.pixelSize: row.fonts.rowTitle.pixelSize
-            font.bold: row.entry.selected
+            font.bold: row.selected
             color: row.theme.ink
         }
 

@@ -29,6 +29,7 @@ SidebarSection {
 
             width: section.width
             entry: modelData
+            selected: section.sections.selectedTagId === modelData.id
             theme: section.theme
             offersMenu: section.sections.offersTagMenu
             onTapped: section.sections.openTag(modelData.id)

@@ -27,7 +27,7 @@ void SidebarCollectionSections::setLocation(const QString &location)
     if (location == m_location)
         return;
     m_location = location;
-    emit changed();
+    emit locationChanged();
 }
 
 void SidebarCollectionSections::setFilters(std::vector<SidebarSavedFilter> filters)
@@ -48,9 +48,18 @@ void SidebarCollectionSections::setSeams(SidebarCollectionSeams seams)
     emit changed();
 }
 
+QString SidebarCollectionSections::selectedFilterId() const
+{
+    return selectedIdUnder(m_location, u"/filters/").value_or(QString());
+}
+
+QString SidebarCollectionSections::selectedTagId() const
+{
+    return selectedIdUnder(m_location, u"/tags/").value_or(QString());
+}
+
 QVariantList SidebarCollectionSections::filterRows() const
 {
-    const std::optional<QString> selected = selectedIdUnder(m_location, u"/filters/");
     QVariantList rows;
     for (const auto &filter : m_filters) {
         rows.append(QVariantMap{
@@ -58,7 +67,6 @@ QVariantList SidebarCollectionSections::filterRows() const
             {QStringLiteral("name"), filter.name},
             {QStringLiteral("color"), shownColor(filter.color, QString())},
             {QStringLiteral("route"), itemRoutePath(u"/filters", filter.id)},
-            {QStringLiteral("selected"), selected == filter.id},
         });
     }
     return rows;
@@ -66,7 +74,6 @@ QVariantList SidebarCollectionSections::filterRows() const
 
 QVariantList SidebarCollectionSections::tagRows() const
 {
-    const std::optional<QString> selected = selectedIdUnder(m_location, u"/tags/");
     QVariantList rows;
     for (const Tag &tag : m_tags.shown) {
         rows.append(QVariantMap{
@@ -75,7 +82,6 @@ QVariantList SidebarCollectionSections::tagRows() const
             {QStringLiteral("color"), shownColor(tag.color, kNeutralTagColor)},
             {QStringLiteral("usage"), QString::number(tag.usageCount)},
             {QStringLiteral("route"), itemRoutePath(u"/tags", tag.id)},
-            {QStringLiteral("selected"), selected == tag.id},
         });
     }
     return rows;

@@ -34,10 +34,14 @@ class SidebarCollectionSections : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Held by the sidebar model")
-    // Filters as maps: id, name, color (empty: the muted ink), route, selected.
+    // Filters as maps: id, name, color (empty: the muted ink), route. The rows do not say which one is
+    // selected, so a move between pages keeps them and their delegates.
     Q_PROPERTY(QVariantList filterRows READ filterRows NOTIFY changed)
+    // The filter and the tag whose page (or a page below it) is shown; empty for none.
+    Q_PROPERTY(QString selectedFilterId READ selectedFilterId NOTIFY locationChanged)
+    Q_PROPERTY(QString selectedTagId READ selectedTagId NOTIFY locationChanged)
     Q_PROPERTY(bool offersCreateFilter READ offersCreateFilter NOTIFY changed)
-    // Tags as maps: id, name, color (the tag's or the neutral grey), usage (its text), route, selected.
+    // Tags as maps: id, name, color (the tag's or the neutral grey), usage (its text), route.
     Q_PROPERTY(QVariantList tagRows READ tagRows NOTIFY changed)
     // "All N tags" or "All tags"; empty: no link.
     Q_PROPERTY(QString allTagsLink READ allTagsLink NOTIFY changed)
@@ -57,6 +61,8 @@ public:
     QVariantList filterRows() const;
     bool offersCreateFilter() const { return bool(m_seams.createFilter); }
     QVariantList tagRows() const;
+    QString selectedFilterId() const;
+    QString selectedTagId() const;
     QString allTagsLink() const { return m_tags.allTagsLink; }
     bool noTags() const { return m_tags.empty; }
     bool offersTagMenu() const { return bool(m_seams.openTagMenu); }
@@ -73,6 +79,7 @@ public:
 
 signals:
     void changed();
+    void locationChanged();
 
 private:
     void go(const QString &route);

@@ -127,7 +127,7 @@ void SidebarModel::setLocation(const QString &location)
     m_location = location;
     m_collections->setLocation(location);
     emit rowsChanged();
-    emit sectionsChanged();
+    emit favoritesChanged();
 }
 
 void SidebarModel::setAiAvailable(bool available)
@@ -180,7 +180,7 @@ void SidebarModel::setSidebarSeams(SidebarSeams seams)
 void SidebarModel::setFavorites(std::vector<SidebarFavorite> favorites)
 {
     m_favorites = std::move(favorites);
-    emit sectionsChanged();
+    emit favoritesChanged();
 }
 
 void SidebarModel::setAreaTree(SidebarAreaTree tree)
@@ -276,6 +276,7 @@ QVariantMap SidebarModel::row(NavDestinationId id) const
     const auto &info = navDestinationInfo(id);
     const auto badge = navBadgeCount(id, m_counts);
     const auto drop = m_todayAnchor.isValid() ? navDropTarget(id, m_todayAnchor) : std::nullopt;
+    const QString badgeText = badge ? navBadgeAccessibilityText(*badge) : QString();
     QString tooltip = info.label;
     if (id == NavDestinationId::scratchPad && !m_scratchPadHotkeyLabel.isEmpty())
         tooltip += QStringLiteral(" (%1)").arg(m_scratchPadHotkeyLabel);
@@ -285,12 +286,11 @@ QVariantMap SidebarModel::row(NavDestinationId id) const
         {QStringLiteral("iconText"), shellIconText(static_cast<int>(info.icon))},
         {QStringLiteral("selectedIconText"), shellIconText(static_cast<int>(info.selectedIcon))},
         {QStringLiteral("mirrored"), info.mirrorsInRightToLeft},
-        {QStringLiteral("active"), isDestinationActive(id, m_location)},
         {QStringLiteral("badgeCount"), badge ? badge->count : 0},
         {QStringLiteral("overdueCount"), badge ? badge->overdue : 0},
-        {QStringLiteral("badgeText"), badge ? navBadgeAccessibilityText(*badge) : QString()},
-        {QStringLiteral("semanticLabel"), navEntryLabel(info.label, isDestinationActive(id, m_location),
-                                                        badge ? navBadgeAccessibilityText(*badge) : QString())},
+        {QStringLiteral("badgeText"), badgeText},
+        {QStringLiteral("semanticLabel"), navEntryLabel(info.label, false, badgeText)},
+        {QStringLiteral("selectedSemanticLabel"), navEntryLabel(info.label, true, badgeText)},
         {QStringLiteral("tooltip"), tooltip},
         {QStringLiteral("dropTarget"), !drop ? QString()
                                        : drop->kind == NavDropTarget::Kind::inbox
@@ -338,7 +338,7 @@ QVariantList SidebarModel::footerRows() const
 {
     auto scratchPad = row(NavDestinationId::scratchPad);
     // The footer's scratch-pad button is never drawn selected.
-    scratchPad.insert(QStringLiteral("active"), false);
+    scratchPad.insert(QStringLiteral("selectable"), false);
     const QString goToIcon = shellIconText(0xE402);
     const QString goToLabel = QStringLiteral("Go to…");
     const QVariantMap goTo{
@@ -346,15 +346,28 @@ QVariantList SidebarModel::footerRows() const
         {QStringLiteral("label"), goToLabel},
         {QStringLiteral("iconText"), goToIcon},
         {QStringLiteral("selectedIconText"), goToIcon},
-        {QStringLiteral("active"), false},
+        {QStringLiteral("selectable"), false},
         {QStringLiteral("tooltip"), goToLabel},
     };
     return {scratchPad, row(NavDestinationId::settings), goTo};
 }
 
+// The drawer's rows say which one is selected.
+QVariantList SidebarModel::drawerRowsOf(const std::vector<NavDestinationId> &ids) const
+{
+    QVariantList list = rows(ids);
+    for (QVariant &entry : list) {
+        QVariantMap row = entry.toMap();
+        row.insert(QStringLiteral("active"),
+                   destinationActive(row.value(QStringLiteral("destination")).toString(), m_location));
+        entry = row;
+    }
+    return list;
+}
+
 QVariantList SidebarModel::drawerRows() const
 {
-    return rows(withScreens(m_shownOrder));
+    return drawerRowsOf(withScreens(m_shownOrder));
 }
 
 QVariantList SidebarModel::drawerActionRows() const
@@ -363,7 +376,7 @@ QVariantList SidebarModel::drawerActionRows() const
     if (m_aiAvailable)
         ids.push_back(NavDestinationId::aiChat);
     ids.push_back(NavDestinationId::settings);
-    return rows(ids);
+    return drawerRowsOf(ids);
 }
 
 QString SidebarModel::currentTitle() const
@@ -610,7 +623,6 @@ QVariantList SidebarModel::savedFilterRows() const
             {QStringLiteral("name"), filter.name},
             {QStringLiteral("color"), colorText(filter.color)},
             {QStringLiteral("route"), route},
-            {QStringLiteral("active"), m_location == route},
         });
     }
     return list;
@@ -842,6 +854,12 @@ void SidebarModel::openFilterMenu(const QString &filterId, const QRectF &anchor,
         if (wasActive)
             self->openRoute(QStringLiteral("/tasks/today"));
     });
+}
+
+bool SidebarModel::destinationActive(const QString &destination, const QString &location) const
+{
+    const auto id = enumFromName<NavDestinationId>(destination);
+    return id && isDestinationActive(*id, location);
 }
 
 void SidebarModel::openDestination(const QString &destination)

@@ -162,15 +162,18 @@ class SidebarModel : public QObject {
     Q_PROPERTY(QString location READ location WRITE setLocation NOTIFY rowsChanged)
     Q_PROPERTY(bool aiAvailable READ aiAvailable WRITE setAiAvailable NOTIFY rowsChanged)
     // Each row as a map: destination (member name), label, iconText, selectedIconText, mirrored,
-    // active, badgeCount, overdueCount, badgeText, tooltip, dropTarget ("inbox", the ISO day a
-    // dropped task is scheduled on, or empty where the row takes no drop).
+    // badgeCount, overdueCount, badgeText, semanticLabel and selectedSemanticLabel (the spoken name
+    // unselected and selected), tooltip, dropTarget ("inbox", the ISO day a dropped task is
+    // scheduled on, or empty where the row takes no drop), and selectable false for the footer
+    // buttons never drawn selected. Which rows are selected is destinationActive's: the rows stay
+    // the same from page to page, and so do their delegates.
     // The wide sidebar: Inbox, Today, Tomorrow and Next 7 Days above the divider, the other shown
     // destinations under "Views", and the footer's Scratch Pad and Settings buttons.
     Q_PROPERTY(QVariantList topRows READ topRows NOTIFY rowsChanged)
     Q_PROPERTY(QVariantList viewRows READ viewRows NOTIFY rowsChanged)
     Q_PROPERTY(QVariantList footerRows READ footerRows NOTIFY rowsChanged)
     // The drawer: every shown destination under "Views", then Scratch Pad, AI Chat (while the
-    // assistant is available) and Settings.
+    // assistant is available) and Settings; its rows carry active too.
     Q_PROPERTY(QVariantList drawerRows READ drawerRows NOTIFY rowsChanged)
     Q_PROPERTY(QVariantList drawerActionRows READ drawerActionRows NOTIFY rowsChanged)
     // The label of the shown destination active at the location (the compact header's title).
@@ -184,8 +187,8 @@ class SidebarModel : public QObject {
     // Favourites as maps: type, entityId, label, markText, markFont, markMirrored, markColor (empty:
     // the theme's secondary ink), route, active, completed, removeLabel. Empty lists draw no section
     // at all.
-    Q_PROPERTY(QVariantList favoriteRows READ favoriteRows NOTIFY sectionsChanged)
-    Q_PROPERTY(QVariantList drawerFavoriteRows READ drawerFavoriteRows NOTIFY sectionsChanged)
+    Q_PROPERTY(QVariantList favoriteRows READ favoriteRows NOTIFY favoritesChanged)
+    Q_PROPERTY(QVariantList drawerFavoriteRows READ drawerFavoriteRows NOTIFY favoritesChanged)
     // The Favorites heading's button to the favourites page: label (also the tooltip), iconText, route.
     Q_PROPERTY(QVariantMap favoritesPageLink READ favoritesPageLink CONSTANT)
     // "loading", "error" or "ready"; the drawer's areas (not system areas) as maps: id, name,
@@ -208,8 +211,9 @@ class SidebarModel : public QObject {
     // Whether the rows' add buttons have something to run.
     Q_PROPERTY(bool canAddProject READ canAddProject NOTIFY sectionsChanged)
     Q_PROPERTY(bool canAddSubproject READ canAddSubproject NOTIFY sectionsChanged)
-    // Saved filters as maps: id, name, color, route, active. The wide sidebar shows them and its
-    // tags section only while those sidebar items are visible; the drawer always does.
+    // Saved filters as maps: id, name, color, route; the drawer selects the one at its route. The wide
+    // sidebar shows them and its tags section only while those sidebar items are visible; the drawer
+    // always does.
     Q_PROPERTY(QVariantList savedFilterRows READ savedFilterRows NOTIFY sectionsChanged)
     Q_PROPERTY(bool savedFiltersShown READ savedFiltersShown NOTIFY sectionsChanged)
     Q_PROPERTY(bool tagsShown READ tagsShown NOTIFY sectionsChanged)
@@ -298,6 +302,9 @@ public:
 
     // A tap on a row: goes to the destination (or toggles the scratch pad or assistant).
     Q_INVOKABLE void openDestination(const QString &destination);
+    // Whether the destination's row is drawn selected at `location` (the model's, passed so that a
+    // binding follows it).
+    Q_INVOKABLE bool destinationActive(const QString &destination, const QString &location) const;
     // The search entry: quick find is opened by whoever listens.
     Q_INVOKABLE void openSearch();
     // A favourite, area, project, filter or tags row: goes to its route.
@@ -341,7 +348,10 @@ public:
 
 signals:
     void rowsChanged();
+    // The sections below the destinations; a move between pages changes none of them but the
+    // favourites' selection, so the area tree is not made again for it.
     void sectionsChanged();
+    void favoritesChanged();
     void destinationOpened(quellory::NavDestinationId destination);
     void searchRequested();
     // The drawer closes (an item it showed was deleted from its menu).
@@ -349,6 +359,7 @@ signals:
 
 private:
     QVariantMap row(NavDestinationId id) const;
+    QVariantList drawerRowsOf(const std::vector<NavDestinationId> &ids) const;
     QVariantList rows(const std::vector<NavDestinationId> &ids) const;
     // `ids` without the destinations below the divider that have no screen.
     std::vector<NavDestinationId> withScreens(std::vector<NavDestinationId> ids) const;

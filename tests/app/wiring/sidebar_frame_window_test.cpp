@@ -7,6 +7,7 @@
 
 #include "app/shell/qml/sidebar_model.h"
 
+#include <QAccessible>
 #include <QQuickWindow>
 #include <QTest>
 
@@ -66,12 +67,12 @@ TEST(SidebarFrameWindowTest, EntriesSayWhatIsSelectedAndAPullRefreshesWhileSigne
                    .value(QStringLiteral("badgeCount"))
                    .toInt() == 1;
     }));
-    EXPECT_EQ(
-        rowOf(sidebar.topRows(), QStringLiteral("today")).value(QStringLiteral("semanticLabel")).toString(),
-        QStringLiteral("Today, Selected, 1 item"));
-    EXPECT_EQ(
-        rowOf(sidebar.topRows(), QStringLiteral("inbox")).value(QStringLiteral("semanticLabel")).toString(),
-        QStringLiteral("Inbox, 1 item"));
+    const auto spokenName = [&](const char *row) {
+        QQuickItem *item = window.shownItem(QString::fromLatin1(row));
+        return item ? QAccessible::queryAccessibleInterface(item)->text(QAccessible::Name) : QString();
+    };
+    EXPECT_EQ(spokenName("navRow_today"), QStringLiteral("Today, Selected, 1 item"));
+    EXPECT_EQ(spokenName("navRow_inbox"), QStringLiteral("Inbox, 1 item"));
     ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("headerMenuButton")) == nullptr; }));
     window.settleRequests();
 

@@ -4,6 +4,7 @@
 #include "app/shell/qml/sidebar_collection_sections.h"
 #include "tests/app/shell/qml/sidebar_qml_harness.h"
 
+#include <QAccessible>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <gtest/gtest.h>
@@ -80,8 +81,13 @@ TEST_F(SidebarCollectionsQmlTest, NineUsedTagsShowEightRowsByUseAndALinkToAllNin
     EXPECT_EQ(rows[0]->objectName(), QStringLiteral("sidebarTagRow_a"));
     EXPECT_EQ(rows[1]->objectName(), QStringLiteral("sidebarTagRow_b"));
     EXPECT_EQ(shown(QStringLiteral("sidebarTagUsage_a"))->property("text").toString(), QStringLiteral("4"));
-    EXPECT_FALSE(rows[0]->property("entry").toMap().value(QStringLiteral("selected")).toBool());
-    EXPECT_TRUE(rows[1]->property("entry").toMap().value(QStringLiteral("selected")).toBool());
+    EXPECT_FALSE(rows[0]->property("selected").toBool());
+    EXPECT_TRUE(rows[1]->property("selected").toBool());
+    // A move to another page changes the selection and keeps the rows.
+    model.setLocation(QStringLiteral("/tags/a"));
+    EXPECT_EQ(shownStartingWith(QStringLiteral("sidebarTagRow_")), rows);
+    EXPECT_TRUE(rows[0]->property("selected").toBool());
+    EXPECT_FALSE(rows[1]->property("selected").toBool());
     QQuickItem *link = shown(QStringLiteral("sidebarAllTagsLink"));
     ASSERT_TRUE(link);
     EXPECT_EQ(sections()->allTagsLink(), QStringLiteral("All 9 tags"));
@@ -119,11 +125,12 @@ TEST_F(SidebarCollectionsQmlTest, FilterRowsFollowTheLocationAndADropAsksForTheW
     EXPECT_EQ(shownStartingWith(QStringLiteral("filterDropSlot_")).size(), 4u);
     EXPECT_FALSE(shown(QStringLiteral("filtersHint")));
 
+    const std::vector<QQuickItem *> rows = shownStartingWith(QStringLiteral("sidebarFilterRow_"));
     const auto selected = [&] {
         QStringList ids;
-        for (const QVariant &row : sections()->filterRows()) {
-            if (row.toMap().value(QStringLiteral("selected")).toBool())
-                ids << row.toMap().value(QStringLiteral("id")).toString();
+        for (QQuickItem *row : shownStartingWith(QStringLiteral("sidebarFilterRow_"))) {
+            if (QAccessible::queryAccessibleInterface(row)->state().selected)
+                ids << row->property("filterId").toString();
         }
         return ids;
     };
@@ -133,6 +140,7 @@ TEST_F(SidebarCollectionsQmlTest, FilterRowsFollowTheLocationAndADropAsksForTheW
         SCOPED_TRACE(location);
         model.setLocation(QString::fromLatin1(location));
         EXPECT_EQ(selected(), expected);
+        EXPECT_EQ(shownStartingWith(QStringLiteral("sidebarFilterRow_")), rows);
     }
 
     sections()->dropFilter(QStringLiteral("f1"), 1); // next to itself

@@ -462,6 +462,49 @@ TEST_F(SidebarScreensTest, TheDrawersAreaAndProjectRowsFollowTheLocationInPlace)
     }
 }
 
+// Moving between pages keeps the wide sidebar's destination rows and footer buttons: only their
+// selection and spoken names follow the location. The drawer's rows are selected as they are.
+TEST_F(SidebarScreensTest, DestinationRowsFollowTheLocationInPlace)
+{
+    fillFixtures();
+    ASSERT_TRUE(load());
+    const QString names[] = {QStringLiteral("navRow_inbox"), QStringLiteral("navRow_today"),
+                             QStringLiteral("footerButton_settings"),
+                             QStringLiteral("footerButton_scratchPad")};
+    std::vector<QPointer<QQuickItem>> rows;
+    for (const QString &name : names)
+        rows.emplace_back(sidebarItem(name));
+    ASSERT_TRUE(std::ranges::all_of(rows, [](const auto &row) { return bool(row); }));
+    const auto selected = [](QQuickItem *item) {
+        return QAccessible::queryAccessibleInterface(item)->state().selected;
+    };
+    const auto spoken = [](QQuickItem *item) {
+        return QAccessible::queryAccessibleInterface(item)->text(QAccessible::Name);
+    };
+    const struct {
+        const char *location;
+        bool inbox, today, settings;
+    } moves[] = {{"/tasks/inbox", true, false, false},
+                 {"/tasks/today", false, true, false},
+                 {"/settings/account", false, false, true},
+                 {"/scratch", false, false, false}};
+    for (const auto &move : moves) {
+        SCOPED_TRACE(move.location);
+        model.setLocation(QString::fromLatin1(move.location));
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            ASSERT_TRUE(rows[i]);
+            EXPECT_EQ(sidebarItem(names[i]), rows[i].data()) << names[i].toStdString();
+        }
+        EXPECT_EQ(selected(rows[0]), move.inbox);
+        EXPECT_EQ(selected(rows[1]), move.today);
+        EXPECT_EQ(selected(drawerItem(QStringLiteral("navRow_today"))), move.today);
+        EXPECT_EQ(rows[2]->property("selected").toBool(), move.settings);
+        EXPECT_FALSE(rows[3]->property("selected").toBool());
+        EXPECT_EQ(spoken(rows[0]),
+                  move.inbox ? QStringLiteral("Inbox, Selected, 7 items") : QStringLiteral("Inbox, 7 items"));
+    }
+}
+
 TEST_F(SidebarScreensTest, TapsAndRemovalsOfFavoritesReachTheirSeams)
 {
     QStringList visited;
