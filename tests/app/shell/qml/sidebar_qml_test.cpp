@@ -475,6 +475,8 @@ TEST_F(SidebarScreensTest, DestinationRowsFollowTheLocationInPlace)
     for (const QString &name : names)
         rows.emplace_back(sidebarItem(name));
     ASSERT_TRUE(std::ranges::all_of(rows, [](const auto &row) { return bool(row); }));
+    // Keys on a row stay there as the window moves.
+    rows[1]->forceActiveFocus(Qt::TabFocusReason);
     const auto selected = [](QQuickItem *item) {
         return QAccessible::queryAccessibleInterface(item)->state().selected;
     };
@@ -500,6 +502,7 @@ TEST_F(SidebarScreensTest, DestinationRowsFollowTheLocationInPlace)
         EXPECT_EQ(selected(drawerItem(QStringLiteral("navRow_today"))), move.today);
         EXPECT_EQ(rows[2]->property("selected").toBool(), move.settings);
         EXPECT_FALSE(rows[3]->property("selected").toBool());
+        EXPECT_TRUE(rows[1]->hasActiveFocus());
         EXPECT_EQ(spoken(rows[0]),
                   move.inbox ? QStringLiteral("Inbox, Selected, 7 items") : QStringLiteral("Inbox, 7 items"));
     }
