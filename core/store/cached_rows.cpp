@@ -103,9 +103,9 @@ void CompactRow::holdShort(QByteArray text, const Json &row)
 {
     if (text.size() >= kShortestPackedRowBytes) {
         if (const std::string *alike = alikeText(row, text)) {
-            const std::string packed = packAgainst(std::string_view(text.constData(), text.size()), *alike);
-            if (!packed.empty()) {
-                m_text = QByteArray(packed.data(), qsizetype(packed.size()));
+            if (QByteArray packed = packAgainst(std::string_view(text.constData(), text.size()), *alike);
+                !packed.isNull()) {
+                m_text = std::move(packed);
                 m_alike = alike;
                 return;
             }
@@ -148,12 +148,8 @@ std::shared_ptr<const Json> CompactRow::json() const
 
 QByteArray CompactRow::text() const
 {
-    if (m_alike) {
-        const std::string_view packed(m_text.constData(), std::size_t(m_text.size()));
-        QByteArray text(qsizetype(packedTextSize(packed)), Qt::Uninitialized);
-        unpackAgainst(packed, *m_alike, text.data());
-        return text;
-    }
+    if (m_alike)
+        return unpackAgainst(m_text, *m_alike);
     if (!m_long)
         return m_text;
     if (m_long->parsed)

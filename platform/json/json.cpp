@@ -317,17 +317,17 @@ void JsonTextWriter::string(std::string_view text)
         m_serializer->dump(Json(std::string(text)), false, false, 0);
 }
 
-void JsonTextWriter::write(const Json &value)
+void JsonTextWriter::value(const Json &json)
 {
-    switch (value.type()) {
+    switch (json.type()) {
     case Json::value_t::object: {
         m_text.push_back('{');
         bool first = true;
-        for (auto it = value.begin(); it != value.end(); ++it) {
+        for (auto it = json.begin(); it != json.end(); ++it) {
             if (!std::exchange(first, false))
                 m_text.push_back(',');
             key(it.key());
-            write(it.value());
+            value(it.value());
         }
         m_text.push_back('}');
         return;
@@ -335,45 +335,30 @@ void JsonTextWriter::write(const Json &value)
     case Json::value_t::array: {
         m_text.push_back('[');
         bool first = true;
-        for (const Json &item : value) {
+        for (const Json &item : json) {
             if (!std::exchange(first, false))
                 m_text.push_back(',');
-            write(item);
+            value(item);
         }
         m_text.push_back(']');
         return;
     }
     case Json::value_t::string:
-        string(value.get_ref<const std::string &>());
+        string(json.get_ref<const std::string &>());
         return;
     case Json::value_t::number_float:
-        if (!std::isfinite(value.get_ref<const Json::number_float_t &>()))
+        if (!std::isfinite(json.get_ref<const Json::number_float_t &>()))
             throw JsonWriteError("JSON cannot carry a non-finite number");
         [[fallthrough]];
     default:
-        m_serializer->dump(value, false, false, 0);
+        m_serializer->dump(json, false, false, 0);
     }
 }
 
 void JsonTextWriter::key(std::string_view key)
 {
-    // Keys are plain ASCII names nearly always.
-    const bool plain = std::all_of(key.begin(), key.end(), [](char c) {
-        return kEscapes[static_cast<unsigned char>(c)] == 0 && static_cast<unsigned char>(c) < 0x80;
-    });
-    if (plain) {
-        m_text.push_back('"');
-        m_text.append(key);
-        m_text.push_back('"');
-    } else {
-        string(key);
-    }
+    string(key);
     m_text.push_back(':');
-}
-
-void JsonTextWriter::value(const Json &value)
-{
-    write(value);
 }
 
 QString dumpJsonString(const Json &value, JsonFormat format)

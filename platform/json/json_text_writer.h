@@ -32,8 +32,6 @@ public:
     std::string take() { return std::move(m_text); }
 
 private:
-    void write(const Json &value);
-
     std::string m_text;
     // Appends to m_text.
     std::unique_ptr<nlohmann::detail::serializer<Json>> m_serializer;

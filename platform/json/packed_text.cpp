@@ -33,29 +33,45 @@ CompressionContext &threadContext()
     return context;
 }
 
+// `utf8` compressed (against `dictionary` when it is not empty) into the thread's scratch space;
+// empty when that saves nothing. Valid until the thread packs again.
+std::string_view packedInScratch(std::string_view utf8, std::string_view dictionary)
+{
+    std::string &scratch = threadContext().scratch;
+    scratch.resize(ZSTD_compressBound(utf8.size()));
+    const std::size_t written =
+        ZSTD_compress_usingDict(threadContext().compress, scratch.data(), scratch.size(), utf8.data(),
+                                utf8.size(), dictionary.data(), dictionary.size(), kPackLevel);
+    if (ZSTD_isError(written) || written >= utf8.size())
+        return {};
+    return std::string_view(scratch.data(), written);
+}
+
+void releaseLargeScratch()
+{
+    if (threadContext().scratch.size() > kLargestKeptScratch)
+        std::string().swap(threadContext().scratch);
+}
+
+void decompress(std::string_view packed, std::string_view dictionary, char *out, std::size_t size)
+{
+    const std::size_t read = ZSTD_decompress_usingDict(threadContext().decompress, out, size, packed.data(),
+                                                       packed.size(), dictionary.data(), dictionary.size());
+    if (ZSTD_isError(read) || read != size)
+        throw std::runtime_error(std::string("packed text unreadable: ") + ZSTD_getErrorName(read));
+}
+
 } // namespace
 
 PackedBytes PackedBytes::pack(std::string_view utf8)
 {
     PackedBytes packed;
     packed.textSize = utf8.size();
-    if (utf8.size() < kPackedTextMinBytes) {
-        packed.bytes.assign(utf8);
-        return packed;
-    }
-    // Compressed into the thread's scratch space, then copied once at its exact size.
-    std::string &scratch = threadContext().scratch;
-    scratch.resize(ZSTD_compressBound(utf8.size()));
-    const std::size_t written = ZSTD_compressCCtx(threadContext().compress, scratch.data(), scratch.size(),
-                                                  utf8.data(), utf8.size(), kPackLevel);
-    if (ZSTD_isError(written) || written >= utf8.size()) {
-        packed.bytes.assign(utf8);
-        return packed;
-    }
-    packed.bytes.assign(scratch.data(), written);
-    packed.compressed = true;
-    if (scratch.size() > kLargestKeptScratch)
-        std::string().swap(scratch);
+    const std::string_view bytes =
+        utf8.size() < kPackedTextMinBytes ? std::string_view() : packedInScratch(utf8, {});
+    packed.compressed = !bytes.empty();
+    packed.bytes.assign(packed.compressed ? bytes : utf8);
+    releaseLargeScratch();
     return packed;
 }
 
@@ -65,39 +81,24 @@ void PackedBytes::unpackInto(char *out) const
         bytes.copy(out, bytes.size());
         return;
     }
-    const std::size_t read =
-        ZSTD_decompressDCtx(threadContext().decompress, out, textSize, bytes.data(), bytes.size());
-    if (ZSTD_isError(read) || read != textSize)
-        throw std::runtime_error(std::string("packed text unreadable: ") + ZSTD_getErrorName(read));
+    decompress(bytes, {}, out, textSize);
 }
 
-std::string packAgainst(std::string_view utf8, std::string_view dictionary)
+QByteArray packAgainst(std::string_view utf8, std::string_view dictionary)
 {
-    std::string &scratch = threadContext().scratch;
-    scratch.resize(ZSTD_compressBound(utf8.size()));
-    const std::size_t written =
-        ZSTD_compress_usingDict(threadContext().compress, scratch.data(), scratch.size(), utf8.data(),
-                                utf8.size(), dictionary.data(), dictionary.size(), kPackLevel);
-    if (ZSTD_isError(written) || written >= utf8.size())
-        return {};
-    return scratch.substr(0, written);
+    const std::string_view bytes = packedInScratch(utf8, dictionary);
+    return bytes.empty() ? QByteArray() : QByteArray(bytes.data(), qsizetype(bytes.size()));
 }
 
-std::size_t packedTextSize(std::string_view packed)
+QByteArray unpackAgainst(QByteArrayView packed, std::string_view dictionary)
 {
-    const unsigned long long size = ZSTD_getFrameContentSize(packed.data(), packed.size());
+    const unsigned long long size = ZSTD_getFrameContentSize(packed.data(), std::size_t(packed.size()));
     if (size == ZSTD_CONTENTSIZE_ERROR || size == ZSTD_CONTENTSIZE_UNKNOWN)
         throw std::runtime_error("packed text unreadable: no size");
-    return std::size_t(size);
-}
-
-void unpackAgainst(std::string_view packed, std::string_view dictionary, char *out)
-{
-    const std::size_t size = packedTextSize(packed);
-    const std::size_t read = ZSTD_decompress_usingDict(threadContext().decompress, out, size, packed.data(),
-                                                       packed.size(), dictionary.data(), dictionary.size());
-    if (ZSTD_isError(read) || read != size)
-        throw std::runtime_error(std::string("packed text unreadable: ") + ZSTD_getErrorName(read));
+    QByteArray text(qsizetype(size), Qt::Uninitialized);
+    decompress(std::string_view(packed.data(), std::size_t(packed.size())), dictionary, text.data(),
+               std::size_t(size));
+    return text;
 }
 
 std::string PackedBytes::unpack() const

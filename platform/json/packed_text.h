@@ -7,6 +7,8 @@
 
 #include "platform/json/json.h"
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 #include <cstddef>
@@ -32,13 +34,12 @@ struct PackedBytes {
 };
 
 // A short text packed against `dictionary`, a text alike it (another row of the same kind): a JSON row
-// of a few hundred bytes packs to a third of its size against another such row, where alone it barely
-// packs. Empty when packing saves nothing. The same text and dictionary always pack to the same bytes.
-std::string packAgainst(std::string_view utf8, std::string_view dictionary);
-// The size of the text that `packed` (from packAgainst) holds.
-std::size_t packedTextSize(std::string_view packed);
-// Unpacks into `out`, which must hold packedTextSize(packed) bytes.
-void unpackAgainst(std::string_view packed, std::string_view dictionary, char *out);
+// of a few hundred bytes packs to half its size or less against another such row, where alone it
+// barely packs. Null when packing saves nothing. The same text and dictionary always pack to the same
+// bytes.
+QByteArray packAgainst(std::string_view utf8, std::string_view dictionary);
+// The text `packed` (from packAgainst with the same dictionary) holds.
+QByteArray unpackAgainst(QByteArrayView packed, std::string_view dictionary);
 
 class PackedText {
 public:

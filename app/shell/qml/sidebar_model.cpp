@@ -355,12 +355,11 @@ QVariantList SidebarModel::footerRows() const
 // The drawer's rows say which one is selected.
 QVariantList SidebarModel::drawerRowsOf(const std::vector<NavDestinationId> &ids) const
 {
-    QVariantList list = rows(ids);
-    for (QVariant &entry : list) {
-        QVariantMap row = entry.toMap();
-        row.insert(QStringLiteral("active"),
-                   destinationActive(row.value(QStringLiteral("destination")).toString(), m_location));
-        entry = row;
+    QVariantList list;
+    for (const auto id : ids) {
+        QVariantMap entry = row(id);
+        entry.insert(QStringLiteral("active"), isDestinationActive(id, m_location));
+        list.append(entry);
     }
     return list;
 }
