@@ -14,9 +14,21 @@ Item {
     // The pad itself, laid out inside the panel.
     default property alias content: slot.data
 
-    onWidthChanged: root.panel.layout(root.width, root.height)
-    onHeightChanged: root.panel.layout(root.width, root.height)
-    Component.onCompleted: root.panel.layout(root.width, root.height)
+    // Whether the panel has been laid out once: it opens at its size, and only later size changes
+    // animate.
+    property bool laidOut: false
+
+    function layout() {
+        if (root.panel)
+            root.panel.layout(root.width, root.height);
+    }
+
+    onWidthChanged: root.layout()
+    onHeightChanged: root.layout()
+    Component.onCompleted: {
+        root.layout();
+        root.laidOut = true;
+    }
 
     Rectangle {
         objectName: "scratchPadScrim"
@@ -61,9 +73,11 @@ Item {
         }
 
         Behavior on width {
+            enabled: root.laidOut
             NumberAnimation { duration: 200; easing.type: Easing.OutCubic }
         }
         Behavior on height {
+            enabled: root.laidOut
             NumberAnimation { duration: 200; easing.type: Easing.OutCubic }
         }
 

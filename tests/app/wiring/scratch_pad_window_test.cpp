@@ -29,6 +29,7 @@
 #include <QClipboard>
 #include <QTest>
 
+#include <algorithm>
 #include <set>
 
 #include <gtest/gtest.h>
@@ -134,6 +135,8 @@ TEST(ScratchPadWindowTest, TheFloatingPadSavesWhatIsTypedAndKeepsItsPlace)
     sidebarOf(window).openDestination(QStringLiteral("scratchPad"));
     ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("scratchPadPanel")) != nullptr; }));
     QQuickItem *panel = window.shownItem(QStringLiteral("scratchPadPanel"));
+    // It opens at its size: only later changes of size grow or shrink it.
+    EXPECT_DOUBLE_EQ(panel->width(), std::min(0.85 * panel->parentItem()->width(), 900.0));
     ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("scratchPadBody")) != nullptr; }));
     QQuickItem *body = window.shownItem(QStringLiteral("scratchPadBody"));
     EXPECT_TRUE(waitUntil([&] { return body->isVisible(); })) << "the pad loaded";
