@@ -93,8 +93,14 @@ std::vector<TaskCondition> taskConditions(const FilterCriteria &criteria, const 
         });
     }
     if (!criteria.priorities.isEmpty()) {
-        conditions.emplace_back([priorities = criteria.priorities](const Task &task) {
-            return priorities.contains(enumJsonWord(task.priority));
+        // The chosen priorities by value, read once rather than a word made for every task.
+        std::vector<TaskPriority> priorities;
+        for (const QString &word : criteria.priorities) {
+            if (const auto priority = enumFromJsonWord<TaskPriority>(word))
+                priorities.push_back(*priority);
+        }
+        conditions.emplace_back([priorities = std::move(priorities)](const Task &task) {
+            return std::ranges::find(priorities, task.priority) != priorities.end();
         });
     }
     if (const auto preset = criteria.dueDatePreset) {
