@@ -42,20 +42,22 @@ QCoro::Task<Json> getJson(std::shared_ptr<HttpClient> client, QString path, Quer
     co_return answer;
 }
 
-// Resolves `relay` with `future`'s outcome unless it is already resolved.
-template <typename T> QCoro::Task<> forwardOutcome(SharedFuture<T> future, Completer<T> relay)
+// Resolves `relay` once `future` settles, with its failure if it failed, unless `relay` is already
+// resolved. The value stays in `future`: a large answer is not copied on its way.
+template <typename T> QCoro::Task<> forwardSettlement(SharedFuture<T> future, Completer<> relay)
 {
     std::exception_ptr failure;
     try {
-        T value = co_await future;
-        if (!relay.isCompleted())
-            relay.complete(std::move(value));
-        co_return;
+        co_await future.settled();
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!relay.isCompleted())
+    if (relay.isCompleted())
+        co_return;
+    if (failure)
         relay.completeError(failure);
+    else
+        relay.complete();
 }
 
 // `future`'s outcome, or OperationCancelled as soon as `cancel` is cancelled; the future goes on.
@@ -66,13 +68,14 @@ template <typename T> QCoro::Task<T> awaitUnlessCancelled(SharedFuture<T> future
         T value = co_await future;
         co_return value;
     }
-    Completer<T> relay;
+    Completer<> relay;
     const auto registration = cancel.onCancel([relay]() mutable {
         if (!relay.isCompleted())
             relay.completeError(std::make_exception_ptr(OperationCancelled()));
     });
-    SharedFuture<>(forwardOutcome(future, relay));
-    T value = co_await relay.future();
+    SharedFuture<>(forwardSettlement(future, relay));
+    co_await relay.future();
+    T value = future.value();
     co_return value;
 }
 
@@ -100,7 +103,7 @@ QCoro::Task<bool> settleProbe(std::shared_ptr<MissingRouteTracker::State> state,
 {
     bool present = true;
     try {
-        co_await answer;
+        co_await answer.settled();
         state->present.insert(route);
     } catch (const HttpError &failure) {
         if (isRouteMissing(failure)) {

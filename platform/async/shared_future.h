@@ -46,7 +46,9 @@ template <> struct FutureState<void> : FutureStateBase {
     void succeed() { finish(); }
 };
 
-template <typename T> class SharedFutureAwaiter : private FutureWaiter {
+// Waits for a future; gives the waiter its own copy of the value unless `GivesValue` is false, when
+// it only rethrows the failure.
+template <typename T, bool GivesValue = true> class SharedFutureAwaiter : private FutureWaiter {
 public:
     explicit SharedFutureAwaiter(std::shared_ptr<FutureState<T>> state) : m_state(std::move(state)) {}
     SharedFutureAwaiter(const SharedFutureAwaiter &) = delete;
@@ -64,12 +66,12 @@ public:
         m_registered = true;
         m_state->addWaiter(this);
     }
-    T await_resume()
+    std::conditional_t<GivesValue, T, void> await_resume()
     {
         m_registered = false;
         if (m_state->error)
             std::rethrow_exception(m_state->error);
-        if constexpr (!std::is_void_v<T>)
+        if constexpr (GivesValue && !std::is_void_v<T>)
             return *m_state->value;
     }
 
@@ -167,6 +169,15 @@ public:
         if (!m_state)
             throw std::logic_error("co_await on an invalid SharedFuture");
         return detail::SharedFutureAwaiter<T>(m_state);
+    }
+
+    // Awaits the outcome without copying the value: nothing once it succeeded, its failure rethrown.
+    // value() reads the result afterwards.
+    detail::SharedFutureAwaiter<T, false> settled() const
+    {
+        if (!m_state)
+            throw std::logic_error("co_await on an invalid SharedFuture");
+        return detail::SharedFutureAwaiter<T, false>(m_state);
     }
 
     // A task of its own that completes with this future, for APIs that take a QCoro::Task.

@@ -85,6 +85,43 @@ TEST(SharedFuture, AwaitingACompletedFutureDoesNotSuspend)
     EXPECT_EQ(out, 7);
 }
 
+// A value that counts the copies made of it.
+struct Counted {
+    std::shared_ptr<int> copies = std::make_shared<int>(0);
+    Counted() = default;
+    Counted(const Counted &other) : copies(other.copies) { ++*copies; }
+    Counted(Counted &&) = default;
+    Counted &operator=(const Counted &) = delete;
+};
+
+// Awaiting only the outcome copies nothing, before and after completion, and still rethrows.
+TEST(SharedFuture, AwaitingItsSettlementCopiesNoValueAndRethrowsTheFailure)
+{
+    const auto settle = [](SharedFuture<Counted> f, std::string *log) -> QCoro::Task<> {
+        try {
+            co_await f.settled();
+            *log += "settled ";
+        } catch (const std::exception &e) {
+            *log += std::string("failed:") + e.what() + " ";
+        }
+    };
+    Completer<Counted> completer;
+    std::string log;
+    auto waiting = settle(completer.future(), &log);
+    Counted value;
+    const std::shared_ptr<int> copies = value.copies;
+    completer.complete(std::move(value));
+    auto late = settle(completer.future(), &log);
+    EXPECT_EQ(log, "settled settled ");
+    EXPECT_EQ(*copies, 0);
+    EXPECT_EQ(completer.future().value().copies, copies) << "the value stays in the future";
+
+    Completer<Counted> failing;
+    auto refused = settle(failing.future(), &log);
+    failing.completeError(std::make_exception_ptr(std::runtime_error("down")));
+    EXPECT_EQ(log, "settled settled failed:down ");
+}
+
 TEST(SharedFuture, PendingFutureRefusesPeeking)
 {
     Completer<int> completer;
