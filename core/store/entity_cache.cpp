@@ -177,6 +177,34 @@ IndexRows readIndexRows(Connection &connection)
                      query(connection, QString::fromLatin1("SELECT * FROM entity_rows WHERE pending > 0"))};
 }
 
+// The visible rows of `kinds`, read as (type, id, data).
+QString visibleRowsOfKindsSql(const QStringList &kinds)
+{
+    return QString::fromLatin1(
+               "SELECT type, id, data FROM entity_rows WHERE hidden = 0 AND gone = 0 AND type IN (%1)")
+        .arg(placeholders(kinds.size()));
+}
+
+SqlParams kindParams(const QStringList &kinds)
+{
+    SqlParams params;
+    for (const QString &kind : kinds)
+        params.push_back(kind);
+    return params;
+}
+
+// `stored` by kind, with an empty list for each of `kinds` that has no rows.
+std::map<QString, std::vector<StoredRowText>> groupByKind(const QStringList &kinds,
+                                                           std::vector<StoredRow> stored)
+{
+    std::map<QString, std::vector<StoredRowText>> groups;
+    for (const QString &kind : kinds)
+        groups[kind];
+    for (StoredRow &row : stored)
+        groups[row.type].push_back(std::move(row.text));
+    return groups;
+}
+
 // Store writes run on the writer queue; they take everything by value so that they outlive
 // the cache and its generation.
 // `unwritten` holds the rows memory did not write out already; they are written here, and a row
@@ -379,7 +407,10 @@ QCoro::Task<> openStoreFiles(SharedFuture<> earlierClosings, std::shared_ptr<Loc
     if (auto aside = database->takeSetAsideFile())
         setAside(std::move(*aside));
     co_await importLegacyFiles(database, location);
-    co_await discardOthersInBackground(location);
+    // Mostly there is no other user's store: the open then answers without waiting for a worker and
+    // a turn of this thread, which at start-up is busy making the window.
+    if (hasOtherStores(location))
+        co_await discardOthersInBackground(location);
     opened.complete();
 }
 
@@ -398,6 +429,29 @@ QCoro::Task<std::map<QString, CachedRows>> decodeGrouped(std::map<QString, std::
         }
     }
     co_return decoded;
+}
+
+} // namespace
+
+struct StoreBootRead {
+    IndexRows index;
+    std::map<QString, CachedRows> rows;
+};
+
+namespace {
+
+// Not a coroutine: the worker's function is built outside any coroutine frame.
+QCoro::Task<std::shared_ptr<StoreBootRead>> readBootRows(LocalDatabase &database, QStringList kinds)
+{
+    return database.run([kinds = std::move(kinds)](Connection &connection) {
+        auto read = std::make_shared<StoreBootRead>();
+        read->index = detail::InWriteTransaction<IndexRows (*)(Connection &)>{readIndexRows}(connection);
+        std::vector<StoredRow> stored =
+            readStoredRows(connection, visibleRowsOfKindsSql(kinds), kindParams(kinds));
+        for (auto &[kind, rows] : groupByKind(kinds, std::move(stored)))
+            read->rows[kind] = decodeRowsNow(std::move(rows));
+        return read;
+    });
 }
 
 } // namespace
@@ -552,6 +606,7 @@ void EntityCache::clearScope()
     m_syncedKinds.clear();
     m_changeCounters.clear();
     m_indexLoaded = false;
+    m_bootRead.reset();
     releaseFirstSyncGate();
     m_firstSyncGate.reset();
     closeHandle();
@@ -801,8 +856,16 @@ QCoro::Task<std::shared_ptr<StoreHandle>> EntityCache::loadIndex()
     std::optional<IndexRows> index;
     QString failure;
     try {
-        co_await handle->writer->tail();
-        index = co_await handle->database->transaction(readIndexRows);
+        const std::shared_ptr<StoreBootRead> boot = co_await takeBootRead(handle);
+        // Another read of the index (the boot read's taker) may have ended meanwhile.
+        if (alive && generation == m_generation && m_indexLoaded)
+            co_return handle;
+        if (boot) {
+            index = boot->index;
+        } else {
+            co_await handle->writer->tail();
+            index = co_await handle->database->transaction(readIndexRows);
+        }
     } catch (...) {
         failure = exceptionMessage(std::current_exception());
     }
@@ -1382,6 +1445,7 @@ QCoro::Task<> EntityCache::warmUp(QStringList kinds)
 {
     ensureServerScope();
     const auto alive = m_alive.token();
+    beginBootRead(kinds);
     const auto handle = co_await loadIndex();
     if (!alive || !handle)
         co_return;
@@ -1419,22 +1483,21 @@ QCoro::Task<> EntityCache::warmKinds(QStringList wanted, std::shared_ptr<StoreHa
         done.complete();
     });
     try {
-        co_await handle->writer->tail();
-        SqlParams params;
-        for (const QString &kind : wanted)
-            params.push_back(kind);
-        std::vector<StoredRow> stored = co_await selectStoredRows(
-            *handle->database,
-            QString::fromLatin1(
-                "SELECT type, id, data FROM entity_rows WHERE hidden = 0 AND gone = 0 AND type IN (%1)")
-                .arg(placeholders(wanted.size())),
-            params);
-        std::map<QString, std::vector<StoredRowText>> groups;
-        for (const QString &kind : wanted)
-            groups[kind];
-        for (StoredRow &row : stored)
-            groups[row.type].push_back(std::move(row.text));
-        auto decoded = co_await decodeGrouped(std::move(groups));
+        std::map<QString, CachedRows> decoded;
+        const std::shared_ptr<StoreBootRead> boot = co_await takeBootRead(handle);
+        if (!alive)
+            co_return;
+        m_bootRead.reset();
+        const auto readAtBoot = [&boot](const QString &kind) { return boot->rows.contains(kind); };
+        if (boot && std::ranges::all_of(wanted, readAtBoot)) {
+            for (const QString &kind : wanted)
+                decoded[kind] = std::move(boot->rows[kind]);
+        } else {
+            co_await handle->writer->tail();
+            std::vector<StoredRow> stored = co_await selectStoredRows(
+                *handle->database, visibleRowsOfKindsSql(wanted), kindParams(wanted));
+            decoded = co_await decodeGrouped(groupByKind(wanted, std::move(stored)));
+        }
         if (!alive || generation != m_generation)
             co_return;
         for (const QString &kind : wanted) {
@@ -1448,6 +1511,47 @@ QCoro::Task<> EntityCache::warmKinds(QStringList wanted, std::shared_ptr<StoreHa
         logLine(QString::fromLatin1("[EntityCache] Warm-up failed: ") +
                 exceptionMessage(std::current_exception()));
     }
+}
+
+void EntityCache::beginBootRead(const QStringList &kinds)
+{
+    // Only as the store's first reader: the open is then the one job queued before this read, and
+    // nothing has been written that memory would hold and the read miss.
+    if (m_handle || m_indexLoaded || m_bootRead || !m_root || !m_closeChain.isReady())
+        return;
+    const auto handle = storeHandle();
+    // Rows an older cache's files bring in are written after the open, behind this read.
+    if (!handle || QFileInfo(legacyCacheDirectory(handle->location)).isDir())
+        return;
+    SharedFuture<std::shared_ptr<StoreBootRead>> read(readBootRows(*handle->database, kinds));
+    m_bootRead = PendingBootRead{m_generation, m_revision, handle, std::move(read)};
+}
+
+QCoro::Task<std::shared_ptr<StoreBootRead>> EntityCache::takeBootRead(std::shared_ptr<StoreHandle> handle)
+{
+    if (!m_bootRead || m_bootRead->handle != handle)
+        co_return std::shared_ptr<StoreBootRead>();
+    const auto alive = m_alive.token();
+    const SharedFuture<std::shared_ptr<StoreBootRead>> read = m_bootRead->read;
+    std::shared_ptr<StoreBootRead> answer;
+    QString failure;
+    try {
+        co_await read.settled();
+        answer = read.value();
+    } catch (...) {
+        failure = exceptionMessage(std::current_exception());
+    }
+    if (!alive)
+        co_return std::shared_ptr<StoreBootRead>();
+    const bool current = m_bootRead && m_bootRead->handle == handle &&
+                         m_bootRead->generation == m_generation && m_bootRead->revision == m_revision;
+    if (current && answer)
+        co_return answer;
+    // Told once, by the first to find it failed; the readers go on as without it.
+    if (current)
+        logLine(QString::fromLatin1("[EntityCache] Start-up read failed: ") + failure);
+    m_bootRead.reset();
+    co_return std::shared_ptr<StoreBootRead>();
 }
 
 // --- full fetches and pages --------------------------------------------------------------------

@@ -74,6 +74,7 @@ struct StoreHandle {
 };
 
 class EntityCache;
+struct StoreBootRead;
 
 // How the windows of one process that share a store file let go of it before one of them deletes
 // it: every other window's cache unscopes from that store and closes its connection.
@@ -256,6 +257,19 @@ public:
     QCoro::Task<bool> runDatabaseWrite(quint64 generation, StoreWrite write);
     QCoro::Task<> warmUp(QStringList kinds);
     QCoro::Task<> warmKinds(QStringList wanted, std::shared_ptr<StoreHandle> handle);
+    // The first warm-up of a store reads its index and the kinds' rows as one job of the store's
+    // worker, issued at once: no step of it waits for this thread, which at start-up is busy making
+    // the window. Begun only before anything else read or wrote the store.
+    struct PendingBootRead {
+        quint64 generation = 0;
+        quint64 revision = 0;
+        std::shared_ptr<StoreHandle> handle;
+        SharedFuture<std::shared_ptr<StoreBootRead>> read;
+    };
+    void beginBootRead(const QStringList &kinds);
+    // The boot read, once it has answered, when it is still this store's and memory has not changed
+    // since it began; otherwise none (and it is let go).
+    QCoro::Task<std::shared_ptr<StoreBootRead>> takeBootRead(std::shared_ptr<StoreHandle> handle);
 
     // Full fetches and pages of service rows.
     // Stores a freshly fetched whole collection; completes when its store write finished or was
@@ -356,6 +370,7 @@ private:
     std::map<QString, std::map<QString, PendingMark>> m_pending;
     QSet<QString> m_knownKinds;
     bool m_indexLoaded = false;
+    std::optional<PendingBootRead> m_bootRead;
     QSet<QString> m_warmedKinds;
     // Kinds a warm-up is reading now, with the moment that read ends.
     std::map<QString, SharedFuture<>> m_warmingKinds;

@@ -184,20 +184,35 @@ bool holdsUnsyncedWork(const QString &file)
                      "SELECT 1 FROM entity_rows WHERE type IN ('editor_draft', 'pending_upload') LIMIT 1");
 }
 
-void discardOthers(const StoreLocation &location)
+namespace {
+
+// Each other user's database in the location's directory with its companions, so that a kept
+// database keeps its WAL too.
+std::map<QString, QStringList> otherStoreFiles(const StoreLocation &location)
 {
-    if (!isValidUserId(location.userId) || !isSafeName(location.serverScopeKey))
-        return;
-    const QDir directory(storeDirectory(location));
-    if (!directory.exists())
-        return;
-    const QString ownPrefix = QStringLiteral("u_") + location.userId + QLatin1Char('.');
-    // Each other database with its companions, so a kept database keeps its WAL too.
     std::map<QString, QStringList> groups;
+    if (!isValidUserId(location.userId) || !isSafeName(location.serverScopeKey))
+        return groups;
+    const QDir directory(storeDirectory(location));
+    const QString ownPrefix = QStringLiteral("u_") + location.userId + QLatin1Char('.');
     for (const auto &name : directory.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
         if (name.startsWith(QStringLiteral("u_")) && !name.startsWith(ownPrefix))
             groups[owningDatabaseName(name)] << name;
     }
+    return groups;
+}
+
+} // namespace
+
+bool hasOtherStores(const StoreLocation &location)
+{
+    return !otherStoreFiles(location).empty();
+}
+
+void discardOthers(const StoreLocation &location)
+{
+    const std::map<QString, QStringList> groups = otherStoreFiles(location);
+    const QDir directory(storeDirectory(location));
     for (const auto &[database, names] : groups) {
         const QString path = directory.filePath(database);
         if (database.endsWith(QStringLiteral(".sqlite")) && QFileInfo::exists(path)) {

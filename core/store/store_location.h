@@ -47,6 +47,9 @@ void deleteDatabaseFiles(const StoreLocation &location);
 // that cannot be inspected is kept as well. Failures are logged and otherwise ignored.
 // Blocking file and SQLite work: run it off the event loop.
 void discardOthers(const StoreLocation &location);
+// Whether discardOthers has any other user's files to look at: a listing of the directory only,
+// quick enough for the event loop.
+bool hasOtherStores(const StoreLocation &location);
 
 // When `file` is not a database or fails SQLite's quick check, moves it aside with its companions
 // (setFileAside: never deleted, it may hold unsynced changes) and answers where it went, so a fresh

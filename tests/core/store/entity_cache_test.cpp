@@ -591,6 +591,27 @@ TEST_F(EntityCacheTest, WarmUpAndLargeKindsRoundTripThroughTheStore)
     EXPECT_TRUE(cache->isCollectionCurrent("task")); // fetched time came back with the index
 }
 
+// The first warm-up of a store reads on the store's worker at once; a row written while that read
+// is under way is in memory after the warm-up all the same, and reaches the store.
+TEST_F(EntityCacheTest, ARowWrittenWhileTheFirstWarmUpReadsIsKeptInMemoryAndStored)
+{
+    seed("u1", {{"task", "a", R"({"id":"a","title":"stored"})", 1},
+                {"tag", "x", R"({"id":"x","title":"tag"})", 1}});
+    for (const bool written : {false, true}) {
+        SCOPED_TRACE(written);
+        EntityCache *cache = reopened("u1");
+        QCoro::Task<> warm = cache->warmUp({"task", "tag"});
+        if (written)
+            cache->putOne("task", "b", row("b", 1, "written"));
+        runToEnd(std::move(warm));
+        const QStringList expected = written ? QStringList{"stored", "written"} : QStringList{"stored"};
+        EXPECT_EQ(titles(cache->rowsNow("task")), expected);
+        EXPECT_EQ(titles(cache->rowsNow("tag")), QStringList{"tag"});
+        runToEnd(cache->pendingWrites());
+        EXPECT_EQ(titles(runToEnd(reopened("u1")->readRowList("task"))), expected);
+    }
+}
+
 TEST_F(EntityCacheTest, AKindBeingWarmedIsReadOnceByTheWarmUpsAndLoadsThatAskMeanwhile)
 {
     seed("u1", {{"task", "a", R"({"id":"a","title":"stored"})", 1},

@@ -443,6 +443,20 @@ TEST_F(StoreScopeTest, TheOlderJsonCacheIsImportedOnceSkippingACorruptKind)
     EXPECT_FALSE(log.contains(QStringLiteral("imported")));
 }
 
+// A warm-up as the store's first read comes after the import, and shows what it brought.
+TEST_F(StoreScopeTest, AWarmUpAsTheStoresFirstReadShowsWhatTheOlderCacheBrought)
+{
+    writeFile(legacyCacheDirectory(location(QStringLiteral("alice"))) + QStringLiteral("/task.json"),
+              R"({"t1": {"id": "t1", "version": 3}})");
+    EntityCache &cache = makeCache();
+    cache.setUser(QStringLiteral("alice"));
+    runToEnd(cache.warmUp({QStringLiteral("task")}));
+    const auto tasks = cache.rowsNow(QStringLiteral("task"));
+    ASSERT_TRUE(tasks);
+    ASSERT_EQ(tasks->size(), 1u);
+    EXPECT_EQ(tasks->front()->id().value_or(QString()), QStringLiteral("t1"));
+}
+
 // Preferences in memory that can be told to fail.
 class MemoryPreferences final : public ScopePreferences {
 public:
