@@ -1445,7 +1445,12 @@ QCoro::Task<> EntityCache::warmUp(QStringList kinds)
 {
     ensureServerScope();
     const auto alive = m_alive.token();
-    beginBootRead(kinds);
+    const quint64 generation = m_generation;
+    // The rows a boot read holds are taken by this warm-up or by none.
+    const auto releaseBootRead = qScopeGuard([this, alive, generation, began = beginBootRead(kinds)] {
+        if (began && alive && generation == m_generation)
+            m_bootRead.reset();
+    });
     const auto handle = co_await loadIndex();
     if (!alive || !handle)
         co_return;
@@ -1487,7 +1492,6 @@ QCoro::Task<> EntityCache::warmKinds(QStringList wanted, std::shared_ptr<StoreHa
         const std::shared_ptr<StoreBootRead> boot = co_await takeBootRead(handle);
         if (!alive)
             co_return;
-        m_bootRead.reset();
         const auto readAtBoot = [&boot](const QString &kind) { return boot->rows.contains(kind); };
         if (boot && std::ranges::all_of(wanted, readAtBoot)) {
             for (const QString &kind : wanted)
@@ -1513,18 +1517,19 @@ QCoro::Task<> EntityCache::warmKinds(QStringList wanted, std::shared_ptr<StoreHa
     }
 }
 
-void EntityCache::beginBootRead(const QStringList &kinds)
+bool EntityCache::beginBootRead(const QStringList &kinds)
 {
     // Only as the store's first reader: the open is then the one job queued before this read, and
     // nothing has been written that memory would hold and the read miss.
     if (m_handle || m_indexLoaded || m_bootRead || !m_root || !m_closeChain.isReady())
-        return;
+        return false;
     const auto handle = storeHandle();
     // Rows an older cache's files bring in are written after the open, behind this read.
     if (!handle || QFileInfo(legacyCacheDirectory(handle->location)).isDir())
-        return;
+        return false;
     SharedFuture<std::shared_ptr<StoreBootRead>> read(readBootRows(*handle->database, kinds));
     m_bootRead = PendingBootRead{m_generation, m_revision, handle, std::move(read)};
+    return true;
 }
 
 QCoro::Task<std::shared_ptr<StoreBootRead>> EntityCache::takeBootRead(std::shared_ptr<StoreHandle> handle)

@@ -257,19 +257,6 @@ public:
     QCoro::Task<bool> runDatabaseWrite(quint64 generation, StoreWrite write);
     QCoro::Task<> warmUp(QStringList kinds);
     QCoro::Task<> warmKinds(QStringList wanted, std::shared_ptr<StoreHandle> handle);
-    // The first warm-up of a store reads its index and the kinds' rows as one job of the store's
-    // worker, issued at once: no step of it waits for this thread, which at start-up is busy making
-    // the window. Begun only before anything else read or wrote the store.
-    struct PendingBootRead {
-        quint64 generation = 0;
-        quint64 revision = 0;
-        std::shared_ptr<StoreHandle> handle;
-        SharedFuture<std::shared_ptr<StoreBootRead>> read;
-    };
-    void beginBootRead(const QStringList &kinds);
-    // The boot read, once it has answered, when it is still this store's and memory has not changed
-    // since it began; otherwise none (and it is let go).
-    QCoro::Task<std::shared_ptr<StoreBootRead>> takeBootRead(std::shared_ptr<StoreHandle> handle);
 
     // Full fetches and pages of service rows.
     // Stores a freshly fetched whole collection; completes when its store write finished or was
@@ -334,6 +321,20 @@ signals:
     void storeSetAside();
 
 private:
+    // The first warm-up of a store reads its index and the kinds' rows as one job of the store's
+    // worker, issued at once: no step of it waits for this thread, which at start-up is busy making
+    // the window. Begun only before anything else read or wrote the store.
+    struct PendingBootRead {
+        quint64 generation = 0;
+        quint64 revision = 0;
+        std::shared_ptr<StoreHandle> handle;
+        SharedFuture<std::shared_ptr<StoreBootRead>> read;
+    };
+    // Whether it began one; the warm-up that did lets it go when it ends.
+    bool beginBootRead(const QStringList &kinds);
+    // The boot read, once it has answered, when it is still this store's and memory has not changed
+    // since it began; otherwise none (and it is let go).
+    QCoro::Task<std::shared_ptr<StoreBootRead>> takeBootRead(std::shared_ptr<StoreHandle> handle);
     QCoro::Task<bool> loadType(QString kind, std::shared_ptr<StoreHandle> handle);
     QCoro::Task<bool> finishPageWrite(StoreWrite write, quint64 generation, QString kind);
     // Everything a reset clears, without telling anyone.

@@ -171,13 +171,21 @@ public:
         return detail::SharedFutureAwaiter<T>(m_state);
     }
 
+    // What `co_await future.settled()` waits on: the outcome without a copy of the value.
+    struct Settlement {
+        std::shared_ptr<detail::FutureState<T>> state;
+        detail::SharedFutureAwaiter<T, false> operator co_await() const
+        {
+            return detail::SharedFutureAwaiter<T, false>(state);
+        }
+    };
     // Awaits the outcome without copying the value: nothing once it succeeded, its failure rethrown.
     // value() reads the result afterwards.
-    detail::SharedFutureAwaiter<T, false> settled() const
+    Settlement settled() const
     {
         if (!m_state)
             throw std::logic_error("co_await on an invalid SharedFuture");
-        return detail::SharedFutureAwaiter<T, false>(m_state);
+        return Settlement{m_state};
     }
 
     // A task of its own that completes with this future, for APIs that take a QCoro::Task.
