@@ -168,6 +168,15 @@ KeyedListModel::KeyedListModel(QHash<int, QByteArray> roles, QObject *parent)
 
 KeyedListModel::~KeyedListModel() = default;
 
+QHash<QString, int> KeyedListModel::positionsOf(const std::vector<KeyedItem> &items)
+{
+    QHash<QString, int> positions;
+    positions.reserve(qsizetype(items.size()));
+    for (std::size_t t = 0; t < items.size(); ++t)
+        positions.insert(items[t].key, int(t));
+    return positions;
+}
+
 std::vector<KeyedItem> KeyedListModel::withoutDuplicates(std::vector<KeyedItem> items)
 {
     QSet<QString> seen;
@@ -204,14 +213,15 @@ std::vector<KeyedItem> KeyedListModel::withoutDuplicates(std::vector<KeyedItem> 
 
 void KeyedListModel::setItems(std::vector<KeyedItem> items)
 {
-    items = withoutDuplicates(std::move(items));
+    QHash<QString, int> positionByKey = positionsOf(items);
+    // A key given twice shows up as fewer positions than items: the rare list that has one is
+    // cleared of its repeats (and told of them), and placed again.
+    if (positionByKey.size() != qsizetype(items.size())) {
+        items = withoutDuplicates(std::move(items));
+        positionByKey = positionsOf(items);
+    }
     const int before = count();
     const int n = int(items.size());
-
-    QHash<QString, int> positionByKey;
-    positionByKey.reserve(n);
-    for (int t = 0; t < n; ++t)
-        positionByKey.insert(items[std::size_t(t)].key, t);
     std::vector<int> positionOfOld(std::size_t(before), -1);
     std::vector<int> oldRowOf(std::size_t(n), -1);
     for (int row = 0; row < before; ++row) {

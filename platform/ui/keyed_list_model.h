@@ -106,6 +106,8 @@ signals:
 private:
     class Placement;
 
+    // Each key's row in `items` (the last one of a repeated key).
+    static QHash<QString, int> positionsOf(const std::vector<KeyedItem> &items);
     std::vector<KeyedItem> withoutDuplicates(std::vector<KeyedItem> items);
     const KeyedItem &itemAt(int row) const;
     void updateRow(int row, KeyedItem item);

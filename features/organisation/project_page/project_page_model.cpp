@@ -307,6 +307,12 @@ void ProjectPageModel::rebuildBody()
             inputs.sections.clear();
             inputs.unsectioned.clear();
         }
+        if (!boardShown()) {
+            qsizetype listed = 0;
+            for (const ProjectTaskGroup &group : groups)
+                listed += group.section && group.section->isCollapsed ? 0 : qsizetype(group.tasks.size());
+            m_rowHost->expectRows(listed);
+        }
         for (const ProjectTaskGroup &group : boardShown() ? std::vector<ProjectTaskGroup>{} : groups) {
             const QString key = groupKeyOf(group.section);
             if (group.section) {

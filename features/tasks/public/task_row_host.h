@@ -67,6 +67,8 @@ public:
     void refreshHighlights();
 
     void beginPass();
+    // Room for `count` more tasks in this pass, when a screen knows how many it lists.
+    void expectRows(qsizetype count);
     // Lists the task in this pass, shown in `context`: a row already made shows it at once, else
     // the row is made when rowFor first asks for it.
     void listRow(const TaskRef &task, bool completedList, const TaskRowListContext &context);

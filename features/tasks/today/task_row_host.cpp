@@ -143,6 +143,11 @@ void TaskRowHost::beginPass()
               m_container.read(todayAnchorProvider)};
 }
 
+void TaskRowHost::expectRows(qsizetype count)
+{
+    m_listed.reserve(m_listed.size() + count);
+}
+
 void TaskRowHost::listRow(const TaskRef &task, bool completedList, const TaskRowListContext &context)
 {
     if (m_contexts.empty() || !(m_contexts.back() == context))
@@ -150,6 +155,10 @@ void TaskRowHost::listRow(const TaskRef &task, bool completedList, const TaskRow
     // A copy: showing it may list another task, and the hash may grow.
     const ListedRow listed =
         *m_listed.insert(task->id, ListedRow{task, completedList, m_contexts.size() - 1});
+    // Rows are made only for what a view drew: most listed tasks have none, and a new screen's
+    // long list is listed without looking.
+    if (m_previous.empty() && m_rows.empty())
+        return;
     if (const auto previous = m_previous.find(task->id); previous != m_previous.end()) {
         m_rows[task->id] = std::move(previous->second);
         m_previous.erase(previous);

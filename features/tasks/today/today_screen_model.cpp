@@ -613,6 +613,10 @@ void TodayScreenModel::appendGroupItems(std::vector<DragListGroup> &dragGroups)
                                 listsNotes ? m_container.read(pendingEntityIdsProvider(QStringLiteral("notes")))
                                            : std::set<QString>{}};
     // The rows are listed only: each is made when the view draws it (see the row role's source).
+    qsizetype listed = 0;
+    for (std::size_t i = 0; i < m_view.groups.size(); ++i)
+        listed += collapsed[i] ? 0 : qsizetype(m_view.groups[i].tasks.size());
+    m_rowHost->expectRows(listed);
     for (std::size_t i = 0; i < m_view.groups.size(); ++i) {
         const TodayGroup &group = m_view.groups[i];
         if (collapsed[i] || group.tasks.empty())
