@@ -6,18 +6,18 @@ namespace quellory {
 
 namespace {
 
-using TaskShelf = std::unordered_map<const Task *, TaskRef>;
+using TaskShelf = std::unordered_set<TaskRef>;
 using ShelvesByPlace = QHash<QString, TaskShelf>;
 
 void shelve(ShelvesByPlace &shelves, const QString &key, const TaskRef &task)
 {
-    shelves[key].emplace(task.get(), task);
+    shelves[key].insert(task);
 }
 
 void unshelve(ShelvesByPlace &shelves, const QString &key, const TaskRef &task)
 {
     const auto shelf = shelves.find(key);
-    if (shelf != shelves.end() && shelf->erase(task.get()) && shelf->empty())
+    if (shelf != shelves.end() && shelf->erase(task) && shelf->empty())
         shelves.erase(shelf);
 }
 
@@ -25,8 +25,7 @@ std::vector<TaskRef> tasksOn(const TaskShelf &shelf)
 {
     std::vector<TaskRef> tasks;
     tasks.reserve(shelf.size());
-    for (const auto &[address, task] : shelf)
-        tasks.push_back(task);
+    tasks.insert(tasks.end(), shelf.begin(), shelf.end());
     return tasks;
 }
 
@@ -52,9 +51,9 @@ OpenTaskIndex::Filing OpenTaskIndex::filingOf(const TaskRef &task)
 void OpenTaskIndex::file(const Filing &filing, const TaskRef &task)
 {
     if (filing.day)
-        m_byDay[*filing.day].emplace(task.get(), task);
+        m_byDay[*filing.day].insert(task);
     if (filing.inbox)
-        m_inbox.emplace(task.get(), task);
+        m_inbox.insert(task);
     if (filing.project)
         shelve(m_byProject, *task->projectId, task);
     if (filing.areaAlone)
@@ -65,11 +64,11 @@ void OpenTaskIndex::unfile(const Filing &filing, const TaskRef &task)
 {
     if (filing.day) {
         const auto shelf = m_byDay.find(*filing.day);
-        if (shelf != m_byDay.end() && shelf->second.erase(task.get()) && shelf->second.empty())
+        if (shelf != m_byDay.end() && shelf->second.erase(task) && shelf->second.empty())
             m_byDay.erase(shelf);
     }
     if (filing.inbox)
-        m_inbox.erase(task.get());
+        m_inbox.erase(task);
     if (filing.project)
         unshelve(m_byProject, *task->projectId, task);
     if (filing.areaAlone)
@@ -116,8 +115,7 @@ std::vector<TaskRef> OpenTaskIndex::dueBefore(QDate day, bool includingDay) cons
     std::vector<TaskRef> tasks;
     const auto end = includingDay ? m_byDay.upper_bound(day) : m_byDay.lower_bound(day);
     for (auto shelf = m_byDay.begin(); shelf != end; ++shelf) {
-        for (const auto &[address, task] : shelf->second)
-            tasks.push_back(task);
+        tasks.insert(tasks.end(), shelf->second.begin(), shelf->second.end());
     }
     return tasks;
 }

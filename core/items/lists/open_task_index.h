@@ -15,7 +15,7 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace quellory {
@@ -52,7 +52,8 @@ private:
         bool project = false;
         bool areaAlone = false;
     };
-    using Shelf = std::unordered_map<const Task *, TaskRef>;
+    // Held by address: a task's record never changes, and a changed task is a new record.
+    using Shelf = std::unordered_set<TaskRef>;
     static Filing filingOf(const TaskRef &task);
     void file(const Filing &filing, const TaskRef &task);
     void unfile(const Filing &filing, const TaskRef &task);
