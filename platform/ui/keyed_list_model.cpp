@@ -143,8 +143,9 @@ std::vector<char> rowsKeptInPlace(const std::vector<int> &oldRowOf)
         const int row = oldRowOf[t];
         if (row < 0)
             continue;
-        const auto it = std::lower_bound(tails.begin(), tails.end(), row,
-                                         [&](int position, int value) { return oldRowOf[std::size_t(position)] < value; });
+        const auto it = std::lower_bound(tails.begin(), tails.end(), row, [&](int position, int value) {
+            return oldRowOf[std::size_t(position)] < value;
+        });
         if (it != tails.begin())
             previous[t] = *(it - 1);
         if (it == tails.end())
@@ -204,15 +205,72 @@ std::vector<KeyedItem> KeyedListModel::withoutDuplicates(std::vector<KeyedItem> 
         if (m_reportedDuplicates.contains(item.key))
             continue;
         m_reportedDuplicates.insert(item.key);
-        const QString list = objectName().isEmpty() ? QString::fromLatin1(metaObject()->className()) : objectName();
-        logLine(QStringLiteral("[List] %1 was given the key \"%2\" twice; it shows the first row with that key")
-                    .arg(list, item.key));
+        const QString list =
+            objectName().isEmpty() ? QString::fromLatin1(metaObject()->className()) : objectName();
+        logLine(
+            QStringLiteral("[List] %1 was given the key \"%2\" twice; it shows the first row with that key")
+                .arg(list, item.key));
     }
     return unique;
 }
 
+bool KeyedListModel::repeatsAKey(std::span<const KeyedItem> run) const
+{
+    for (std::size_t i = 0; i < run.size(); ++i) {
+        if (rowOf(run[i].key) >= 0)
+            return true;
+        for (std::size_t j = 0; j < i; ++j) {
+            if (run[j].key == run[i].key)
+                return true;
+        }
+    }
+    return false;
+}
+
+bool KeyedListModel::setItemsByOneRun(std::vector<KeyedItem> &items)
+{
+    // Longer runs go the general way: their keys are checked against each other in pairs here.
+    constexpr std::size_t kLongestRun = 64;
+    const std::size_t before = m_items.size();
+    const std::size_t n = items.size();
+    const std::size_t shorter = std::min(before, n);
+    std::size_t prefix = 0;
+    while (prefix < shorter && m_items[prefix].key == items[prefix].key)
+        ++prefix;
+    std::size_t suffix = 0;
+    while (suffix < shorter - prefix && m_items[before - 1 - suffix].key == items[n - 1 - suffix].key)
+        ++suffix;
+    if (prefix + suffix != shorter)
+        return false;
+    if (n > before) {
+        const auto run = std::span<const KeyedItem>(items).subspan(prefix, n - before);
+        if (run.size() > kLongestRun || repeatsAKey(run))
+            return false;
+        beginInsertRows({}, int(prefix), int(prefix + run.size()) - 1);
+        m_items.insert(m_items.begin() + std::ptrdiff_t(prefix), run.begin(), run.end());
+        m_rowByKeyStale = true;
+        endInsertRows();
+    } else if (n < before) {
+        beginRemoveRows({}, int(prefix), int(prefix + before - n) - 1);
+        m_items.erase(m_items.begin() + std::ptrdiff_t(prefix),
+                      m_items.begin() + std::ptrdiff_t(prefix + before - n));
+        m_rowByKeyStale = true;
+        endRemoveRows();
+    }
+    const std::size_t runEnd = n > before ? prefix + (n - before) : prefix;
+    for (std::size_t t = 0; t < n; ++t) {
+        if (t < prefix || t >= runEnd)
+            updateRow(int(t), std::move(items[t]));
+    }
+    if (n != before)
+        emit countChanged();
+    return true;
+}
+
 void KeyedListModel::setItems(std::vector<KeyedItem> items)
 {
+    if (!m_placement && setItemsByOneRun(items))
+        return;
     QHash<QString, int> positionByKey = positionsOf(items);
     // A key given twice shows up as fewer positions than items: the rare list that has one is
     // cleared of its repeats (and told of them), and placed again.
@@ -309,11 +367,13 @@ void KeyedListModel::setItems(std::vector<KeyedItem> items)
     arranged.reserve(std::size_t(n));
     for (int t = 0; t < n; ++t) {
         const int row = oldRowOf[std::size_t(t)];
-        arranged.push_back(row >= 0 ? std::move(m_items[std::size_t(row)]) : std::move(items[std::size_t(t)]));
+        arranged.push_back(row >= 0 ? std::move(m_items[std::size_t(row)])
+                                    : std::move(items[std::size_t(t)]));
     }
     m_placement.reset();
     m_items = std::move(arranged);
     m_rowByKey = std::move(positionByKey);
+    m_rowByKeyStale = false;
 
     for (int t = 0; t < n; ++t) {
         if (oldRowOf[std::size_t(t)] >= 0)
@@ -380,8 +440,13 @@ int KeyedListModel::count() const
 
 int KeyedListModel::rowOf(const QString &key) const
 {
-    if (!m_placement)
+    if (!m_placement) {
+        if (m_rowByKeyStale) {
+            m_rowByKey = positionsOf(m_items);
+            m_rowByKeyStale = false;
+        }
         return m_rowByKey.value(key, -1);
+    }
     // Asked by a view while setItems is signalling: rare, so a scan of the rows in their current order.
     for (int row = 0; row < count(); ++row) {
         if (itemAt(row).key == key)

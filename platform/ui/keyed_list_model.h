@@ -2,13 +2,14 @@
 
 #include <QAbstractListModel>
 #include <QHash>
-#include <QString>
 #include <QSet>
+#include <QString>
 #include <QVariant>
 
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -108,6 +109,12 @@ private:
 
     // Each key's row in `items` (the last one of a repeated key).
     static QHash<QString, int> positionsOf(const std::vector<KeyedItem> &items);
+    // setItems for a target that keeps every row in order and adds or takes away one run of rows
+    // (a section shown above a long list, a row added or gone): false, and nothing done, for any
+    // other target.
+    bool setItemsByOneRun(std::vector<KeyedItem> &items);
+    // Whether one of `run`'s keys repeats another of its own or a row's.
+    bool repeatsAKey(std::span<const KeyedItem> run) const;
     std::vector<KeyedItem> withoutDuplicates(std::vector<KeyedItem> items);
     const KeyedItem &itemAt(int row) const;
     void updateRow(int row, KeyedItem item);
@@ -115,7 +122,9 @@ private:
 
     QHash<int, QByteArray> m_roles;
     std::vector<KeyedItem> m_items;
-    QHash<QString, int> m_rowByKey;
+    // Placed again on the first look after rows were added or taken away by one run.
+    mutable QHash<QString, int> m_rowByKey;
+    mutable bool m_rowByKeyStale = false;
     QSet<QString> m_reportedDuplicates;
     int m_sourcedRole = -1;
     std::function<QVariant(const KeyedItem &)> m_roleSource;

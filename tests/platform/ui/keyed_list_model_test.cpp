@@ -94,6 +94,49 @@ TEST(KeyedListModel, EmitsTheNarrowestChangeForEachKindOfEdit)
     }
 }
 
+// A target that only adds or takes away one run of rows is made without placing every key again:
+// the lookup by key must still answer each row's new place, and a run repeating a kept row's key
+// must still keep the first row only.
+TEST(KeyedListModel, ARunAddedOrTakenAwayKeepsTheLookupByKeyRight)
+{
+    struct Case {
+        const char *name;
+        QString to;
+        QString shown;
+        int inserts, removals;
+    };
+    const Case cases[] = {
+        {"a run above the rows", "xyabcdef", "xyabcdef", 1, 0},
+        {"a run among them", "abcxydef", "abcxydef", 1, 0},
+        {"a run below them", "abcdefxy", "abcdefxy", 1, 0},
+        {"a run taken away", "abef", "abef", 0, 1},
+        {"the first rows taken away", "def", "def", 0, 1},
+        {"a run repeating a kept key", "abcdaef", "abcdef", 0, 0},
+        {"a run repeating its own key", "abcxxdef", "abcxdef", 1, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f;
+        LogCapture log;
+        f.model.setItems(itemsOf("abcdef"));
+        // The lookup is read before and after, as a row's update would.
+        EXPECT_EQ(f.model.rowOf("d"), 3);
+        f.clearSpies();
+        f.model.setItems(itemsOf(c.to));
+        EXPECT_EQ(keysOf(f.model), c.shown);
+        EXPECT_EQ(f.inserts.count(), c.inserts);
+        EXPECT_EQ(f.removals.count(), c.removals);
+        for (int row = 0; row < int(c.shown.size()); ++row)
+            EXPECT_EQ(f.model.rowOf(c.shown.mid(row, 1)), row) << c.shown.mid(row, 1).toStdString();
+        for (const QChar gone : QStringLiteral("abcdefxy")) {
+            if (!c.shown.contains(gone))
+                EXPECT_EQ(f.model.rowOf(QString(gone)), -1);
+        }
+        f.model.updateItem(item(c.shown.right(1), "changed"));
+        EXPECT_EQ(f.model.data(f.model.index(int(c.shown.size()) - 1), TitleRole).toString(), "changed");
+    }
+}
+
 TEST(KeyedListModel, DataChangedNamesOnlyTheRolesThatChanged)
 {
     Fixture f;
