@@ -129,8 +129,9 @@ TEST(KeyedListModel, ARunAddedOrTakenAwayKeepsTheLookupByKeyRight)
         for (int row = 0; row < int(c.shown.size()); ++row)
             EXPECT_EQ(f.model.rowOf(c.shown.mid(row, 1)), row) << c.shown.mid(row, 1).toStdString();
         for (const QChar gone : QStringLiteral("abcdefxy")) {
-            if (!c.shown.contains(gone))
+            if (!c.shown.contains(gone)) {
                 EXPECT_EQ(f.model.rowOf(QString(gone)), -1);
+            }
         }
         f.model.updateItem(item(c.shown.right(1), "changed"));
         EXPECT_EQ(f.model.data(f.model.index(int(c.shown.size()) - 1), TitleRole).toString(), "changed");
