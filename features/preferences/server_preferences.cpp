@@ -16,6 +16,8 @@
 
 #include <QUrl>
 
+#include <utility>
+
 namespace quellory {
 
 const NotifierProvider<ServerPreferences> serverPreferencesProvider(QStringLiteral("serverPreferencesProvider"),
@@ -158,6 +160,7 @@ AsyncValue<Json> ServerPreferences::build(Ref &ref)
     ++m_generation;
     ++m_buildCount;
     m_pending.clear();
+    m_refetchWanted = false;
     m_replayed.clear();
     // A reader still waiting for the previous user's document gets an empty one and sees the change.
     if (!m_first.isCompleted())
@@ -316,6 +319,13 @@ void ServerPreferences::completePatch(int sequence, std::optional<Json> document
     } else if (state().hasValue()) {
         publishComposed();
     }
+    refetchIfWanted();
+}
+
+void ServerPreferences::refetchIfWanted()
+{
+    if (m_pending.empty() && std::exchange(m_refetchWanted, false))
+        detach(refetch(), QStringLiteral("ServerPreferences.refetch"));
 }
 
 void ServerPreferences::abandonPatch(int sequence)
@@ -331,7 +341,14 @@ QCoro::Task<> ServerPreferences::refetch()
     const auto alive = aliveToken();
     if (!alive.isAlive() || !ref().read(authStateProvider).isSignedIn() || !m_client)
         co_return;
+    // A patch's answer may predate the change this GET is asked for, and would replace the document
+    // the GET brought: fetch once the patches in flight have come back.
+    if (!m_pending.empty()) {
+        m_refetchWanted = true;
+        co_return;
+    }
     const int generation = m_generation;
+    const int build = m_buildCount;
     std::optional<Json> document;
     std::exception_ptr failure;
     try {
@@ -343,8 +360,15 @@ QCoro::Task<> ServerPreferences::refetch()
         logLine(QStringLiteral("[Preferences] Refetch failed: ") + exceptionMessage(failure));
         co_return;
     }
-    if (!alive.isAlive() || generation != m_generation)
+    if (!alive.isAlive() || build != m_buildCount)
+        co_return; // the rebuild fetches the document itself
+    if (generation != m_generation) {
+        // A patch went out meanwhile (or came back): this answer may be older than its, or its
+        // older than the change asked for. Fetch again once it is back.
+        m_refetchWanted = true;
+        refetchIfWanted();
         co_return;
+    }
     m_replayed.clear();
     m_base = std::move(*document);
     publishComposed();

@@ -20,8 +20,10 @@ inline void pumpEventsFor(std::chrono::milliseconds span)
     loop.exec();
 }
 
-// Runs the event loop until `done` holds (true) or the limit passes (false).
-inline bool waitUntil(const std::function<bool()> &done, std::chrono::milliseconds limit = std::chrono::seconds(10))
+// Runs the event loop until `done` holds (true) or the limit passes (false). The default outlasts a
+// sync run spaced 10 s after the one before (a write replayed once the device is back online) with
+// room for a loaded machine.
+inline bool waitUntil(const std::function<bool()> &done, std::chrono::milliseconds limit = std::chrono::seconds(25))
 {
     QElapsedTimer elapsed;
     elapsed.start();

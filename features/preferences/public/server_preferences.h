@@ -47,7 +47,8 @@ public:
     // The only write path: completes when the service confirmed the patch or the outbox kept it;
     // raises other failures (the patch then vanishes from the document).
     QCoro::Task<> putPatch(Json patch);
-    // GET again, unless a patch or a rebuild happened meanwhile; never raises.
+    // GET again; with a patch in flight, once it is back (its answer may predate what the GET is
+    // for), and again when a patch went out meanwhile. Never raises.
     QCoro::Task<> refetch();
     // The first document of the current build (a failed first GET fails it).
     SharedFuture<Json> firstDocument() const { return m_first.future(); }
@@ -60,6 +61,7 @@ private:
     QCoro::Task<> load(std::shared_ptr<HttpClient> client, int build);
     void completePatch(int sequence, std::optional<Json> document);
     void abandonPatch(int sequence);
+    void refetchIfWanted();
     void publishComposed();
     void settleFirst(std::exception_ptr failure);
 
@@ -69,6 +71,7 @@ private:
     PatchOverlay m_outbox;
     PatchOverlay m_replayed;
     std::map<int, Json> m_pending;
+    bool m_refetchWanted = false; // a refetch waits for the pending patches
     int m_nextSequence = 0;
     std::shared_ptr<HttpClient> m_client;
     OfflineQueueService *m_queue = nullptr;

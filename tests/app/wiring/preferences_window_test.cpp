@@ -116,6 +116,7 @@ TEST(PreferencesWindowTest, ASwitchChangedInOneWindowReachesAnotherOfTheSameAcco
     EXPECT_TRUE(one.read(aiEnabledProvider));
     EXPECT_FALSE(believedDocument(second)->contains("ai_enabled"));
     first.network->setOnline(true);
+    // Back online, the replay waits for the sync run, spaced 10 s from the sign-in's.
     EXPECT_TRUE(waitUntil([&] { return believedDocument(second)->value("ai_enabled", false); }));
     EXPECT_TRUE(waitUntil([&] { return believedDocument(first) == believedDocument(second); }));
     EXPECT_TRUE(two.read(aiEnabledProvider));

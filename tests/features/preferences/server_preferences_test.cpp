@@ -166,6 +166,34 @@ TEST_F(ServerPreferencesTest, ARefetchStartedBeforeAPatchIsDropped)
     EXPECT_EQ(document()->at("theme_mode"), "light");
 }
 
+// Another device changes the document while a patch of ours is on its way; the service answered
+// the patch before that change. The refetch the change's event asks for must still bring it, whether
+// its GET would answer before the patch's answer or after it.
+TEST_F(ServerPreferencesTest, AChangeFromElsewhereOutlivesAPatchAnsweredBeforeIt)
+{
+    for (const bool getHeld : {false, true}) {
+        SCOPED_TRACE(getHeld ? "the GET answers after the patch" : "the GET answers at once");
+        serverDocument = Json::object();
+        signIn(getHeld ? QStringLiteral("held") : QStringLiteral("prompt"));
+        settle();
+        holdPuts = true;
+        auto saved = save(Json{{"theme_mode", "dark"}});
+        settle();
+        serverDocument["ai_enabled"] = true; // the other device's change, after our patch was answered
+        if (getHeld)
+            transport->once(HttpMethod::get, kPrefsPath, FakeTransport::Answer::json(serverDocument).held());
+        auto refetch = preferences().refetch();
+        settle();
+        while (transport->releaseNext())
+            settle();
+        settle();
+        runToEnd(std::move(refetch));
+        EXPECT_TRUE(runToEnd(std::move(saved)));
+        EXPECT_EQ(document(), Json::parse(R"({"theme_mode":"dark","ai_enabled":true})"));
+        holdPuts = false;
+    }
+}
+
 TEST_F(ServerPreferencesTest, AnOfflinePatchCountsAsSavedAndAFetchOfTheConfigurationFollowsTheUser)
 {
     serverDocument = Json::parse(R"({"sidebar_config":{"onboarding_completed":true}})");
