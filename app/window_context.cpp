@@ -245,6 +245,8 @@ WindowContext::~WindowContext()
     if (QQuickWindow *root = window())
         disconnect(root, nullptr, this, nullptr);
     d->m_shortcuts.reset();
+    if (d->m_pages)
+        d->m_pages->releaseCompiledPages();
     d->m_engine.reset();
     d->stopRootView(true);
     // The surfaces' contents (editors) hold subscriptions into the container.

@@ -9,6 +9,7 @@
 #include "ui/pages/page_host.h"
 #include "ui/theme/theme.h"
 
+#include <QQmlEngine>
 #include <QQuickItem>
 
 namespace quellory {
@@ -45,6 +46,7 @@ QObject *WindowPages::createPageHost(QObject *owner, const QString &view, const 
     const FeaturePage *page = appFeatures().page(view);
     if (!page)
         return nullptr;
+    keepCompiled(owner, page->source);
     auto makeModel = [self = QPointer<WindowPages>(this), factory = page->makeModel,
                       location](QObject *pageItem) -> QObject * {
         const std::optional<WindowServices> services = self ? self->m_window.services() : std::nullopt;
@@ -57,6 +59,21 @@ QObject *WindowPages::createPageHost(QObject *owner, const QString &view, const 
     };
     return new PageHost(std::move(makeModel), std::move(makePanel), view, location, m_window.pageShell,
                         owner);
+}
+
+void WindowPages::keepCompiled(QObject *owner, const QUrl &source)
+{
+    QQmlEngine *engine = owner ? qmlEngine(owner) : nullptr;
+    if (!engine || source.isEmpty() || m_compiledPages.contains(source))
+        return;
+    // Asynchronous: the page's own loader, asking for the same file, finds it loading or loaded.
+    m_compiledPages.emplace(source,
+                            std::make_unique<QQmlComponent>(engine, source, QQmlComponent::Asynchronous));
+}
+
+void WindowPages::releaseCompiledPages()
+{
+    m_compiledPages.clear();
 }
 
 QObject *WindowPages::createFeaturePanel(const QString &name, QObject *owner, const QString &kind,

@@ -6,11 +6,14 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QQmlComponent>
 #include <QString>
 #include <QUrl>
 #include <QVariantMap>
 
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 
 namespace quellory {
@@ -44,6 +47,8 @@ public:
     Q_INVOKABLE QUrl featurePageSource(const QString &view) const;
     Q_INVOKABLE QString featurePageKey(const QString &view, const QString &location) const;
     Q_INVOKABLE QObject *createPageHost(QObject *owner, const QString &view, const QString &location);
+    // Lets go of the feature pages' compiled files, before the engine that compiled them goes.
+    void releaseCompiledPages();
     // The panel `name` a feature module offers ("connections", "attachments") about the item of
     // `kind` and `id`, owned by `owner`; null when none offers it.
     Q_INVOKABLE QObject *createFeaturePanel(const QString &name, QObject *owner, const QString &kind,
@@ -60,8 +65,15 @@ public:
     Q_INVOKABLE QString notFoundActionLabel() const;
 
 private:
+    void keepCompiled(QObject *owner, const QUrl &source);
+
     Window m_window;
     FreedPageMemory m_freedPages;
+    // One component of each feature page made so far. The engine's type cache drops the compiled
+    // files no live object uses once it holds many, so a screen left and opened again would have
+    // its files (and every file they use) read and linked anew on the type loader's thread while
+    // the window waits; a component of the page keeps them.
+    std::map<QUrl, std::unique_ptr<QQmlComponent>> m_compiledPages;
 };
 
 } // namespace quellory

@@ -17,6 +17,7 @@
 // back as the screen filled in.
 //
 // Usage: screens_bench [--runs N] [--sizes 10000,100000] [--screens OpenToday,OpenPeople]
+//        (SCREENS_BENCH_MARKS=1 prints each visit's span on the monotonic clock, for perf -k CLOCK_MONOTONIC)
 //        screens_bench --serve-account TASKS   (the service process it starts)
 
 #include "bench/bench_targets.h"
@@ -28,6 +29,7 @@
 #include <QProcess>
 #include <QTimer>
 
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -138,6 +140,15 @@ Visit visit(ServiceWindow &window, const QString &route)
         result.longestStallMs = stalls.longestMs();
     }
     QObject::disconnect(connection);
+    // For a profile of the visits: each visit's span on the monotonic clock perf records by.
+    if (qEnvironmentVariableIsSet("SCREENS_BENCH_MARKS") && firstFrameNs) {
+        const auto startNs = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                 std::chrono::steady_clock::now().time_since_epoch())
+                                 .count() -
+                             clock.nsecsElapsed();
+        std::fprintf(stderr, "visit %s %.6f %.6f\n", qPrintable(route), double(startNs) / 1e9,
+                     double(startNs + *firstFrameNs) / 1e9);
+    }
     return result;
 }
 
