@@ -283,9 +283,24 @@ const ProviderFamily<TaskListSelection, QString> completedSubtasksForProvider(
         return result;
     });
 
+namespace {
+
+// The parents among the open tasks, kept while no screen shows task rows: the open list is kept for
+// the session, and counting it anew at each visit of such a screen would read every task.
+const Provider<TaskIdSelection> openTaskParentIdsProvider(
+    QStringLiteral("openTaskParentIdsProvider"),
+    [](Ref &ref) {
+        const auto tally = ref.kept<ParentTally>();
+        tally->bring(QStringLiteral("open"), ref.watch(taskListSnapshotProvider));
+        return TaskIdSelection{tally->parents()};
+    },
+    KeepAlive::yes);
+
+} // namespace
+
 const Provider<TaskIdSelection> parentTaskIdsProvider(QStringLiteral("parentTaskIdsProvider"), [](Ref &ref) {
+    const TaskIdSelection &open = ref.watch(openTaskParentIdsProvider);
     const auto tally = ref.kept<ParentTally>();
-    tally->bring(QStringLiteral("open"), ref.watch(taskListSnapshotProvider));
     tally->bring(QStringLiteral("completed"), ref.watch(completedTasksProvider));
     if (const auto history = aliveHistory(ref))
         tally->bring(QStringLiteral("history"), ref.watch(*history));
@@ -293,7 +308,11 @@ const Provider<TaskIdSelection> parentTaskIdsProvider(QStringLiteral("parentTask
     for (const auto &scope : aliveScopes(ref))
         tally->bring(QStringLiteral("scoped %1").arg(place++), ref.watch(scopedCompletedProvider(scope)));
     tally->dropUnseen();
-    return TaskIdSelection{tally->parents()};
+    if (tally->parents().isEmpty())
+        return open;
+    TaskIdSelection parents{tally->parents()};
+    parents.ids.unite(open.ids);
+    return parents;
 });
 
 const ProviderFamily<bool, QString>

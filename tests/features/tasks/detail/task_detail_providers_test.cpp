@@ -424,6 +424,22 @@ TEST_F(TaskDetailTest, SubtaskFlagsFollowChangesOfTheLists)
     EXPECT_EQ(parents(), QStringList{"doneParent"}) << "the history closed";
 }
 
+// The open tasks' parents are kept while no screen shows task rows; a change made meanwhile shows
+// when a screen asks again.
+TEST_F(TaskDetailTest, SubtaskFlagsReadAgainAfterChangesNoScreenWatched)
+{
+    start({.open = {makeTask("parent"), makeTask("child", childOf("parent"))}});
+    const auto flagged = [&](const char *id) {
+        return m_container->read(hasSubtasksProvider(QString::fromLatin1(id)));
+    };
+    EXPECT_TRUE(flagged("parent"));
+    m_container->notifier(tasksProvider).setTasks({makeTask("parent"), makeTask("child", childOf("other"))});
+    EXPECT_FALSE(flagged("parent"));
+    EXPECT_TRUE(flagged("other"));
+    m_container->notifier(tasksProvider).setTasks({makeTask("parent")});
+    EXPECT_FALSE(flagged("other"));
+}
+
 TEST_F(TaskDetailTest, SubtaskListsJoinTheCollectionAndScopedLists)
 {
     const CompletedScope scope = CompletedScope::project(QStringLiteral("p"));
