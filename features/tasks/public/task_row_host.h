@@ -45,7 +45,23 @@ extern const StateProvider<QString> activeDetailPanelTaskIdProvider;
 class TaskRowHost final : public QObject {
     Q_OBJECT
 
+    // A listed task, as its row shows it; its context is one of the pass's (`m_contexts`), shared
+    // by the rows of a group.
+    struct ListedRow {
+        TaskRef task;
+        bool completedList = false;
+        std::size_t context = 0;
+    };
+
 public:
+    // The tasks a pass listed. A screen whose next pass lists the same tasks in the same contexts
+    // (its view unchanged) hands it back to `relist` instead of listing each of them again.
+    class Listing {
+        friend class TaskRowHost;
+        QHash<QString, ListedRow> m_rows;
+        std::vector<TaskRowListContext> m_contexts;
+    };
+
     explicit TaskRowHost(ProviderContainer &container, QObject *parent = nullptr);
     ~TaskRowHost() override;
 
@@ -77,6 +93,11 @@ public:
     // Rows of tasks not listed since beginPass go after the current call stack (a row's own callback
     // may be running).
     void endPass();
+    // What this pass listed so far.
+    Listing listing() const;
+    // Lists what `listing` holds, as listRow would each of its tasks; false, listing nothing, when
+    // this pass listed tasks already.
+    bool relist(const Listing &listing);
 
     // The controller of the row showing the task, made on the first ask for a listed task; nullptr
     // when the task is not listed.
@@ -106,13 +127,6 @@ private:
         QString activeTaskId;
         QDate today;
     };
-    // A listed task, as its row shows it; its context is one of the pass's (`m_contexts`), shared
-    // by the rows of a group.
-    struct ListedRow {
-        TaskRef task;
-        bool completedList = false;
-        std::size_t context = 0;
-    };
     void show(TaskRowController &row, const ListedRow &listed);
     // The rows made so far, gathered first: a row's signals may reach a view that asks for another.
     std::vector<TaskRowController *> madeRows() const;
@@ -127,6 +141,7 @@ private:
     // The tasks of the current pass (tens of thousands in a long list: a flat hash), the contexts
     // they are shown in, and the rows made for them.
     QHash<QString, ListedRow> m_listed;
+    qsizetype m_listedBefore = 0; // by the last pass: room made when this one lists its first task
     std::vector<TaskRowListContext> m_contexts;
     std::unordered_map<QString, std::unique_ptr<TaskRowController>> m_rows;
     // During a pass: the previous pass's rows not listed again yet.

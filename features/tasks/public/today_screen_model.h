@@ -345,6 +345,7 @@ private:
     void publishItems();
     // The rows of this pass (list, board) and the list layout's group items, kept for publishList.
     void listGroups();
+    void listGroupRows(const std::vector<bool> &collapsed);
     void appendGroupItems(std::vector<DragListGroup> &dragGroups);
     // Per group of the view: whether it shows collapsed.
     std::vector<bool> collapsedGroups() const;

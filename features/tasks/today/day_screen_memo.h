@@ -5,6 +5,7 @@
 // again (an Overdue group of a long-kept account holds tens of thousands of rows).
 
 #include "features/tasks/public/task_list_drag.h"
+#include "features/tasks/public/task_row_host.h"
 #include "features/tasks/public/today_view.h"
 #include "platform/providers/providers.h"
 #include "platform/ui/keyed_list_model.h"
@@ -43,6 +44,7 @@ public:
     struct GroupItems {
         std::vector<KeyedItem> items;
         std::vector<DragListGroup> dragGroups;
+        TaskRowHost::Listing listing; // the groups' tasks, as the row host listed them
     };
     // The group items kept for `key`, if they were.
     const GroupItems *groupItems(const ItemsKey &key) const { return m_itemsKey == key ? &m_items : nullptr; }

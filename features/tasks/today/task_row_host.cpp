@@ -135,9 +135,8 @@ void TaskRowHost::beginPass()
     // A pass begun before the last one ended keeps that one's rows too.
     m_previous.merge(m_rows);
     // This pass lists about as many tasks as the last one.
-    const qsizetype listedBefore = m_listed.size();
-    m_listed.clear();
-    m_listed.reserve(listedBefore);
+    m_listedBefore = m_listed.size();
+    m_listed = {};
     m_contexts.clear();
     m_pass = {m_container.read(boundTaskPickersProvider), m_container.read(activeDetailPanelTaskIdProvider),
               m_container.read(todayAnchorProvider)};
@@ -150,6 +149,8 @@ void TaskRowHost::expectRows(qsizetype count)
 
 void TaskRowHost::listRow(const TaskRef &task, bool completedList, const TaskRowListContext &context)
 {
+    if (m_listed.isEmpty())
+        m_listed.reserve(m_listedBefore);
     if (m_contexts.empty() || !(m_contexts.back() == context))
         m_contexts.push_back(context);
     // A copy: showing it may list another task, and the hash may grow.
@@ -165,6 +166,42 @@ void TaskRowHost::listRow(const TaskRef &task, bool completedList, const TaskRow
     }
     if (const auto made = m_rows.find(task->id); made != m_rows.end() && made->second)
         show(*made->second, listed);
+}
+
+TaskRowHost::Listing TaskRowHost::listing() const
+{
+    Listing kept;
+    kept.m_rows = m_listed;
+    kept.m_contexts = m_contexts;
+    return kept;
+}
+
+bool TaskRowHost::relist(const Listing &listing)
+{
+    if (!m_listed.isEmpty() || !m_contexts.empty())
+        return false;
+    m_listed = listing.m_rows;
+    m_contexts = listing.m_contexts;
+    // The rows made before show their tasks as listed now; gathered first, as showing a row may
+    // list another task.
+    std::vector<QString> kept;
+    for (const auto &[taskId, row] : m_previous) {
+        if (m_listed.contains(taskId))
+            kept.push_back(taskId);
+    }
+    for (const QString &taskId : kept) {
+        const auto previous = m_previous.find(taskId);
+        const auto listed = m_listed.constFind(taskId);
+        if (previous == m_previous.end() || listed == m_listed.cend())
+            continue;
+        const ListedRow shown = *listed;
+        std::unique_ptr<TaskRowController> &row = m_rows[taskId];
+        row = std::move(previous->second);
+        m_previous.erase(previous);
+        if (row)
+            show(*row, shown);
+    }
+    return true;
 }
 
 TaskRowController *TaskRowHost::ensureRow(const TaskRef &task, bool completedList,

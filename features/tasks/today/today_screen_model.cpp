@@ -604,14 +604,8 @@ TaskRowListContext TodayScreenModel::groupRowContext(const TodayGroup &group) co
     return context;
 }
 
-void TodayScreenModel::appendGroupItems(std::vector<DragListGroup> &dragGroups)
+void TodayScreenModel::listGroupRows(const std::vector<bool> &collapsed)
 {
-    const std::vector<bool> collapsed = collapsedGroups();
-    const bool listsNotes =
-        std::ranges::any_of(m_view.groups, [](const TodayGroup &group) { return !group.notes.empty(); });
-    DayScreenMemo::ItemsKey key{m_viewSerial, collapsed,
-                                listsNotes ? m_container.read(pendingEntityIdsProvider(QStringLiteral("notes")))
-                                           : std::set<QString>{}};
     // The rows are listed only: each is made when the view draws it (see the row role's source).
     qsizetype listed = 0;
     for (std::size_t i = 0; i < m_view.groups.size(); ++i)
@@ -625,8 +619,21 @@ void TodayScreenModel::appendGroupItems(std::vector<DragListGroup> &dragGroups)
         for (const auto &task : group.tasks)
             m_rowHost->listRow(task, listsCompleted(group), context);
     }
+}
+
+void TodayScreenModel::appendGroupItems(std::vector<DragListGroup> &dragGroups)
+{
+    const std::vector<bool> collapsed = collapsedGroups();
+    const bool listsNotes =
+        std::ranges::any_of(m_view.groups, [](const TodayGroup &group) { return !group.notes.empty(); });
+    DayScreenMemo::ItemsKey key{m_viewSerial, collapsed,
+                                listsNotes ? m_container.read(pendingEntityIdsProvider(QStringLiteral("notes")))
+                                           : std::set<QString>{}};
     const bool memoised = m_memo && m_memo->serial() == m_viewSerial;
-    if (const DayScreenMemo::GroupItems *kept = memoised ? m_memo->groupItems(key) : nullptr) {
+    const DayScreenMemo::GroupItems *kept = memoised ? m_memo->groupItems(key) : nullptr;
+    if (!kept || !m_rowHost->relist(kept->listing))
+        listGroupRows(collapsed);
+    if (kept) {
         m_groupItems = kept->items;
         dragGroups = kept->dragGroups;
         return;
@@ -697,7 +704,7 @@ void TodayScreenModel::appendGroupItems(std::vector<DragListGroup> &dragGroups)
         }
     }
     if (memoised)
-        m_memo->keepGroupItems(std::move(key), {items, dragGroups});
+        m_memo->keepGroupItems(std::move(key), {items, dragGroups, m_rowHost->listing()});
 }
 
 void TodayScreenModel::publishList()

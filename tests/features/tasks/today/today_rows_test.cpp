@@ -1,9 +1,11 @@
 // The Today list's task rows: a row's controller is made when a view first asks for it, not for
 // every listed task on each rebuild, and is kept while its task stays listed.
+#include "features/tasks/public/list_preferences.h"
 #include "features/tasks/public/task_row_extras.h"
 #include "features/tasks/public/today_screen_model.h"
 
 #include "tests/features/tasks/today/today_fixtures.h"
+#include "tests/support/run_task.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -88,10 +90,23 @@ TEST_F(TodayRows, ARebuildKeepsTheMadeRowsAndMakesNoOther)
 {
     QPointer<QObject> row = rowOf(QStringLiteral("t3"));
     ASSERT_TRUE(row);
+    // A rebuild over what Today shows unchanged (another screen's preference) lists the kept tasks
+    // again: the made row stays and shows its task as before.
+    reads.clear();
+    runToEnd(fixture.container.notifier(listPreferencesProvider).set(QStringLiteral("task_sort_inbox"),
+                                                                     QStringLiteral("title")));
+    fixture.scheduler.runMicrotasks();
+    EXPECT_EQ(reads, QStringList{"t3"});
+    EXPECT_EQ(rowOf(QStringLiteral("t3")), row.data());
+    EXPECT_EQ(model.rowFor(QStringLiteral("t3")), row.data());
+    EXPECT_EQ(qobject_cast<TaskRowController *>(rowOf(QStringLiteral("t4")))->taskId(), QStringLiteral("t4"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(row) << "the pass's end keeps it";
+
     reads.clear();
     model.chooseSort(QStringLiteral("dueDateDesc"));
     fixture.scheduler.runMicrotasks();
-    EXPECT_EQ(reads, QStringList{"t3"}) << "only the made row is refreshed";
+    EXPECT_EQ(reads, (QStringList{"t3", "t4"})) << "only the made rows are refreshed";
     EXPECT_EQ(rowOf(QStringLiteral("t3")), row.data());
     EXPECT_EQ(model.rowFor(QStringLiteral("missing")), nullptr) << "a task not listed has no row";
 
