@@ -2,6 +2,9 @@
 
 #include "core/items/lists/task_days.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace quellory {
 
 namespace {
@@ -42,7 +45,10 @@ OpenTaskIndex::Filing OpenTaskIndex::filingOf(const TaskRef &task)
     if (task->completedAt)
         return {};
     const bool topLevel = !task->parentId;
+    const std::optional<QDate> due = taskDueDay(task);
+    const std::optional<QDate> deadline = taskDeadlineDay(*task);
     return {.day = taskAttentionDay(task),
+            .deadlineFirst = due && deadline && *deadline < *due,
             .inbox = topLevel && !task->areaId && !task->projectId,
             .project = topLevel && task->projectId.has_value(),
             .areaAlone = topLevel && task->areaId && !task->projectId};
@@ -52,6 +58,8 @@ void OpenTaskIndex::file(const Filing &filing, const TaskRef &task)
 {
     if (filing.day)
         m_byDay[*filing.day].insert(task);
+    if (filing.deadlineFirst)
+        m_deadlineFirst.insert(task);
     if (filing.inbox)
         m_inbox.insert(task);
     if (filing.project)
@@ -67,6 +75,8 @@ void OpenTaskIndex::unfile(const Filing &filing, const TaskRef &task)
         if (shelf != m_byDay.end() && shelf->second.erase(task) && shelf->second.empty())
             m_byDay.erase(shelf);
     }
+    if (filing.deadlineFirst)
+        m_deadlineFirst.erase(task);
     if (filing.inbox)
         m_inbox.erase(task);
     if (filing.project)
@@ -89,6 +99,7 @@ OpenTaskFilingChanges OpenTaskIndex::bringTo(const std::shared_ptr<const Decoded
         m_zone = taskDayZoneGeneration();
         m_filings.clear();
         m_byDay.clear();
+        m_deadlineFirst.clear();
         m_inbox.clear();
         m_byProject.clear();
         m_byAreaAlone.clear();
@@ -116,6 +127,24 @@ std::vector<TaskRef> OpenTaskIndex::dueBefore(QDate day, bool includingDay) cons
     const auto end = includingDay ? m_byDay.upper_bound(day) : m_byDay.lower_bound(day);
     for (auto shelf = m_byDay.begin(); shelf != end; ++shelf) {
         tasks.insert(tasks.end(), shelf->second.begin(), shelf->second.end());
+    }
+    return tasks;
+}
+
+std::vector<TaskRef> OpenTaskIndex::dueWithin(QDate first, QDate last) const
+{
+    std::vector<TaskRef> tasks;
+    const auto dueInRange = [first, last](const TaskRef &task) {
+        const std::optional<QDate> due = taskDueDay(task);
+        return due && *due >= first && *due <= last;
+    };
+    // A task is filed by its due day unless its deadline comes first: those filed before `first`
+    // are among the few kept apart.
+    for (auto shelf = m_byDay.lower_bound(first); shelf != m_byDay.end() && shelf->first <= last; ++shelf)
+        std::ranges::copy_if(shelf->second, std::back_inserter(tasks), dueInRange);
+    for (const TaskRef &task : m_deadlineFirst) {
+        if (taskAttentionDay(task) < first && dueInRange(task))
+            tasks.push_back(task);
     }
     return tasks;
 }

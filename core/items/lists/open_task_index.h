@@ -1,9 +1,10 @@
 #pragma once
 
-// The open tasks filed by what the day lists, the Inbox and the project and area pages ask of them:
-// by attention day, and the open top-level tasks by their place (no area or project, a project, an
-// area alone). Kept with the task list: a change of the list files only the tasks that changed, so
-// those lists read their tasks from it instead of judging every cached task.
+// The open tasks filed by what the day lists, the calendar, the Inbox and the project and area pages
+// ask of them: by attention day (and apart, the few whose deadline comes before their due day), and
+// the open top-level tasks by their place (no area or project, a project, an area alone). Kept with
+// the task list: a change of the list files only the tasks that changed, so those lists read their
+// tasks from it instead of judging every cached task.
 
 #include "core/model/tasks_notes.h"
 #include "core/store/collections/record_memo.h"
@@ -36,6 +37,8 @@ public:
 
     // Open tasks whose attention day is before `day`, or on it too with `includingDay`; in no order.
     std::vector<TaskRef> dueBefore(QDate day, bool includingDay = false) const;
+    // Open tasks whose due day is from `first` through `last`; in no order.
+    std::vector<TaskRef> dueWithin(QDate first, QDate last) const;
     // Open top-level tasks in no area and no project; in no order.
     std::vector<TaskRef> inbox() const;
     // Open top-level tasks of the project, whatever their section; in no order.
@@ -48,6 +51,7 @@ private:
     // only whether it is shelved by them is kept.
     struct Filing {
         std::optional<QDate> day;
+        bool deadlineFirst = false; // filed by its deadline's day, before its due day
         bool inbox = false;
         bool project = false;
         bool areaAlone = false;
@@ -62,6 +66,7 @@ private:
     RecordMemo<Task, Filing> m_filings;
     quint64 m_zone = 0;
     std::map<QDate, Shelf> m_byDay;
+    Shelf m_deadlineFirst;
     Shelf m_inbox;
     QHash<QString, Shelf> m_byProject;
     QHash<QString, Shelf> m_byAreaAlone;

@@ -473,12 +473,7 @@ const ProviderFamily<TaskListSelection, QString> unsectionedProjectTasksProvider
 
 const ProviderFamily<TaskListSelection, QDate>
     tasksForDateProvider(QStringLiteral("tasksForDateProvider"), [](Ref &ref, const QDate &day) {
-        return TaskListSelection{selectFromTasks(
-            ref,
-            [day](const TaskRef &task) {
-                return isOpenTask(*task) && task->dueDate && taskDueDay(task) == day;
-            },
-            compareTaskRefsByPosition)};
+        return inPositionOrder(watchFiled(ref, &FiledOpenTasks::daysSerial).dueWithin(day, day));
     });
 
 const ProviderFamily<TasksByDay, QDate> calendarTasksByMonthProvider(
@@ -486,13 +481,8 @@ const ProviderFamily<TasksByDay, QDate> calendarTasksByMonthProvider(
         const QDate first(month.year(), month.month(), 1);
         const QDate gridStart = first.addDays(1 - first.dayOfWeek());
         const QDate gridEnd = gridStart.addDays(41);
-        return groupByDay(openDatedTasks(ref),
-                          [gridStart, gridEnd](const TaskRef &task) -> std::optional<QDate> {
-                              const auto day = taskDueDay(task);
-                              if (!day || *day < gridStart || *day > gridEnd)
-                                  return std::nullopt;
-                              return day;
-                          });
+        return groupByDay(watchFiled(ref, &FiledOpenTasks::daysSerial).dueWithin(gridStart, gridEnd),
+                          [](const TaskRef &task) { return taskDueDay(task); });
     });
 
 const ProviderFamily<TasksByDay, DateRangeKey>

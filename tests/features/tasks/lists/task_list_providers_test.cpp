@@ -384,6 +384,11 @@ TEST_F(TaskListProvidersTest, IndexedListsAnswerAsAFilterOverEveryTaskAfterEachS
     auto keepProject = m_container.watch(projectTasksProvider(QStringLiteral("live")));
     auto keepSection = m_container.watch(sectionTasksProvider({QStringLiteral("live"), QStringLiteral("sA")}));
     auto keepArea = m_container.watch(areaTasksProvider(QStringLiteral("a")));
+    auto keepDay = m_container.watch(tasksForDateProvider(kToday));
+    auto keepMonth = m_container.watch(calendarTasksByMonthProvider(kToday));
+    const QDate monthStart(kToday.year(), kToday.month(), 1);
+    const QDate gridStart = monthStart.addDays(1 - monthStart.dayOfWeek());
+    const QDate gridEnd = gridStart.addDays(41);
 
     const auto picked = [&tasks](const std::function<bool(const TaskRef &)> &keep, const TaskOrder &order) {
         TaskListSelection selection;
@@ -417,6 +422,24 @@ TEST_F(TaskListProvidersTest, IndexedListsAnswerAsAFilterOverEveryTaskAfterEachS
         {"rescheduled from later to overdue", [&] { edit("later", due(kToday.addDays(-9))); }},
         {"a deadline makes an undated task overdue",
          [&] { edit("undated", [](Task &t) { t.deadline = DateTime::utc(2024, 5, 2); }); }},
+        {"added due today with a deadline weeks before",
+         [&] {
+             tasks.push_back(makeTask("early", [](Task &t) {
+                 due(kToday)(t);
+                 t.deadline = DateTime::utc(2024, 4, 1);
+             }));
+         }},
+        {"added due next month with a deadline this month",
+         [&] {
+             tasks.push_back(makeTask("next", [](Task &t) {
+                 due(kToday.addDays(40))(t);
+                 t.deadline = DateTime::utc(2024, 5, 20);
+             }));
+         }},
+        {"its deadline moved after its due day",
+         [&] { edit("early", [](Task &t) { t.deadline = DateTime::utc(2024, 6, 1); }); }},
+        {"its due day moved before the grid",
+         [&] { edit("next", [](Task &t) { due(QDate(2024, 3, 1))(t); }); }},
         {"date removed", [&] { edit("added", [](Task &t) { t.dueDate.reset(); }); }},
         {"moved out of the inbox", [&] { edit("loose", [](Task &t) { t.areaId = QStringLiteral("a"); }); }},
         {"moved into the inbox", [&] { edit("filed", [](Task &t) { t.projectId.reset(); }); }},
@@ -485,6 +508,19 @@ TEST_F(TaskListProvidersTest, IndexedListsAnswerAsAFilterOverEveryTaskAfterEachS
                   picked([&](const TaskRef &t) {
                       return openTopLevel(t) && t->areaId == QStringLiteral("a") && !t->projectId;
                   }, compareTaskRefsByPosition));
+        EXPECT_EQ(idsOf(m_container.read(tasksForDateProvider(kToday))).join(' ').toStdString(),
+                  picked([](const TaskRef &t) { return !t->completedAt && taskDueDay(t) == kToday; },
+                         compareTaskRefsByPosition));
+        QMap<QDate, QStringList> inGrid;
+        for (QDate day = gridStart; day <= gridEnd; day = day.addDays(1)) {
+            const auto dueThatDay = [day](const TaskRef &t) {
+                return !t->completedAt && taskDueDay(t) == day;
+            };
+            const std::string ids = picked(dueThatDay, compareTaskRefsByPosition);
+            if (!ids.empty())
+                inGrid[day] = QString::fromStdString(ids).split(u' ');
+        }
+        EXPECT_EQ(idsByDay(m_container.read(calendarTasksByMonthProvider(kToday))), inGrid);
     }
 }
 
