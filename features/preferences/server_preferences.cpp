@@ -363,8 +363,8 @@ QCoro::Task<> ServerPreferences::refetch()
     if (!alive.isAlive() || build != m_buildCount)
         co_return; // the rebuild fetches the document itself
     if (generation != m_generation) {
-        // A patch went out meanwhile (or came back): this answer may be older than its, or its
-        // older than the change asked for. Fetch again once it is back.
+        // A patch went out or came back meanwhile: either answer may be the older one. Fetch again
+        // once the patches are back.
         m_refetchWanted = true;
         refetchIfWanted();
         co_return;
