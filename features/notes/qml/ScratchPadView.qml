@@ -40,6 +40,14 @@ Item {
         root.pad.focusEnd();
     }
 
+    function holdsActiveFocus(item: Item): bool {
+        for (let focused = root.Window.activeFocusItem; focused !== null; focused = focused.parent) {
+            if (focused === item)
+                return true;
+        }
+        return false;
+    }
+
     Keys.onEscapePressed: root.pad.close()
 
     Connections {
@@ -152,6 +160,12 @@ Item {
 
         Repeater {
             model: root.pad.composition !== null ? [root.pad.composition] : []
+            // An editor replaced while it has the keys (its text changed elsewhere) hands them to
+            // the new one.
+            onItemRemoved: (index, item) => {
+                if (root.holdsActiveFocus(item))
+                    saveNoteHost.keysBackToEditor = true;
+            }
             onItemAdded: {
                 if (saveNoteHost.keysBackToEditor) {
                     saveNoteHost.keysBackToEditor = false;
@@ -281,7 +295,8 @@ Item {
         visible: saveNoteHost.form !== null
         anchors.fill: parent
         z: 10
-        // The save empties the pad into a new editor, which takes the keys in turn.
+        // The save empties the pad into a new editor, which takes the keys in turn (so does one
+        // that replaces an editor with the keys).
         property bool keysBackToEditor: false
         onFormChanged: {
             if (saveNoteHost.form !== null) {

@@ -778,11 +778,15 @@ TEST(ScratchPadWindowTest, AnEditFromAnotherDeviceReachesTheShownPadWithTheNextS
     window.service.entities().update(
         QStringLiteral("notes"), window.adaId, padId,
         {{"content_delta", scratchPadStoredText(QStringLiteral("milk and bread")).toStdString()}});
+    ASSERT_TRUE(focusedIn(body));
     QCoro::waitFor(window.context->providers().read(syncServiceProvider)->syncNowForced());
+    QQuickItem *shown = nullptr;
     EXPECT_TRUE(waitUntil([&] {
-        QQuickItem *shown = window.shownItem(QStringLiteral("scratchPadBody"));
+        shown = window.shownItem(QStringLiteral("scratchPadBody"));
         return shown && shownText(shown) == QStringLiteral("milk and bread");
     }));
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(waitUntil([&] { return focusedIn(shown); })) << "the keys stay in the pad";
 }
 
 // The pad draws the editor's own blocks as a note does: a code block and a callout in their frames,
