@@ -45,10 +45,12 @@ OpenTaskIndex::Filing OpenTaskIndex::filingOf(const TaskRef &task)
     if (task->completedAt)
         return {};
     const bool topLevel = !task->parentId;
-    const std::optional<QDate> due = taskDueDay(task);
+    // The attention day (taskAttentionDay) from the two days read once: every task is filed.
+    const std::optional<QDate> due = taskDueDay(*task);
     const std::optional<QDate> deadline = taskDeadlineDay(*task);
-    return {.day = taskAttentionDay(task),
-            .deadlineFirst = due && deadline && *deadline < *due,
+    const bool deadlineFirst = due && deadline && *deadline < *due;
+    return {.day = deadlineFirst || !due ? deadline : due,
+            .deadlineFirst = deadlineFirst,
             .inbox = topLevel && !task->areaId && !task->projectId,
             .project = topLevel && task->projectId.has_value(),
             .areaAlone = topLevel && task->areaId && !task->projectId};
