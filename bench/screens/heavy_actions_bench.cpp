@@ -818,9 +818,10 @@ void printStep(ServiceWindow &window, const char *what)
     std::fprintf(
         stderr,
         "memory-step %-22s rss %7.1f (anonymous %7.1f)  peak %7.1f  malloc in use %7.1f  mapped blocks "
-        "%6.1f  items %6d  pages %d  most:%s\n",
+        "%6.1f  free in the allocator %6.1f  items %6d  pages %d  most:%s\n",
         what, statusMegabytes("VmRSS:"), statusMegabytes("RssAnon:"), statusMegabytes("VmHWM:"),
-        mallocMegabytes(), mappedBlockMegabytes(), items, pages, mostNumerous(types, 6).c_str());
+        mallocMegabytes(), mappedBlockMegabytes(), double(mallinfo2().fordblks) / (1024 * 1024), items, pages,
+        mostNumerous(types, 6).c_str());
 }
 
 // In a fresh process: -1, an empty Qt Quick window; otherwise the signed-in window over an account
@@ -859,6 +860,7 @@ int memoryProbe(int tasks, bool steps, std::chrono::seconds settle)
         service.waitForFinished();
     };
     ServiceWindow window(*serviceUrl);
+    bool visitedLast = false;
     const auto visited = [&] {
         if (!window.boot() || !window.signIn())
             return false;
@@ -867,7 +869,12 @@ int memoryProbe(int tasks, bool steps, std::chrono::seconds settle)
         if (tasks > 0)
             awaitCachedTasks(window, heavyAccountSize(tasks).tasks);
         window.context->window()->resize(1280, 800);
+        // QUELLORY_PROBE_LAST_SCREEN=/notes stops after that screen: a heap profile of what it holds.
+        const QByteArray lastScreen = qgetenv("QUELLORY_PROBE_LAST_SCREEN");
         for (const char *route : kEveryScreen) {
+            if (!lastScreen.isEmpty() && visitedLast)
+                break;
+            visitedLast = lastScreen == route;
             QQuickWindow *shown = window.context->window();
             const QString path = QString::fromLatin1(route);
             const double frame = msToFrameShowing(
