@@ -39,6 +39,7 @@
 #include <array>
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -145,6 +146,93 @@ template <typename R, typename M> constexpr Field<R, M> field(std::string_view n
     return Field<R, M>{name, member};
 }
 
+// Fields that most records leave at their empty values, held together apart from the record: a
+// record whose group is all empty holds one null pointer for it. Copies share the group until one
+// of them changes it.
+template <typename Group> class Boxed {
+public:
+    const Group &operator*() const { return m_group ? *m_group : empty(); }
+    const Group *operator->() const { return &**this; }
+    bool isEmpty() const { return !m_group; }
+    // The group to change, made this record's own first.
+    Group &edit()
+    {
+        if (!m_group)
+            m_group = std::make_shared<Group>();
+        else if (m_group.use_count() > 1)
+            m_group = std::make_shared<Group>(*m_group);
+        return *m_group;
+    }
+
+private:
+    static const Group &empty()
+    {
+        static const Group kEmpty{};
+        return kEmpty;
+    }
+
+    std::shared_ptr<Group> m_group;
+};
+
+// A field held in a record's Boxed group: read and written as a field of the record itself (its
+// key, text, equality and hash in the record's table order).
+template <typename R, typename Group, typename M> struct BoxedField : Field<Group, M> {
+    Boxed<Group> R::*box = nullptr;
+
+    constexpr BoxedField orDefault() const { return with(Field<Group, M>::orDefault()); }
+    constexpr BoxedField orDefault(typename Field<Group, M>::Default value) const
+    {
+        return with(Field<Group, M>::orDefault(value));
+    }
+    constexpr BoxedField codec(typename Field<Group, M>::Reader read,
+                               typename Field<Group, M>::Writer write) const
+    {
+        return with(Field<Group, M>::codec(read, write));
+    }
+
+private:
+    constexpr BoxedField with(Field<Group, M> changed) const
+    {
+        BoxedField copy = *this;
+        static_cast<Field<Group, M> &>(copy) = changed;
+        return copy;
+    }
+};
+
+template <typename R, typename Group, typename M>
+constexpr BoxedField<R, Group, M> field(std::string_view name, Boxed<Group> R::*box, M Group::*member)
+{
+    BoxedField<R, Group, M> boxed;
+    static_cast<Field<Group, M> &>(boxed) = Field<Group, M>{name, member};
+    boxed.box = box;
+    return boxed;
+}
+
+// A field's value in `record`, and setting it.
+template <typename R, typename M> const M &fieldValue(const Field<R, M> &f, const R &record)
+{
+    return record.*(f.member);
+}
+template <typename R, typename Group, typename M>
+const M &fieldValue(const BoxedField<R, Group, M> &f, const R &record)
+{
+    return (*(record.*(f.box))).*(f.member);
+}
+template <typename R, typename M, typename V> void setField(const Field<R, M> &f, R &record, V &&value)
+{
+    record.*(f.member) = std::forward<V>(value);
+}
+// An empty value leaves an empty group as it is.
+template <typename R, typename Group, typename M, typename V>
+void setField(const BoxedField<R, Group, M> &f, R &record, V &&value)
+{
+    Boxed<Group> &box = record.*(f.box);
+    M held(std::forward<V>(value));
+    if (box.isEmpty() && valueEquals(held, (*box).*(f.member)))
+        return;
+    box.edit().*(f.member) = std::move(held);
+}
+
 // A record's field table: a flat aggregate of its fields, cheaper for the compiler than a
 // std::tuple, whose constructor constraints every unit would check for every record.
 template <std::size_t I, typename F> struct FieldSlot {
@@ -214,7 +302,7 @@ template <Record R> void appendRecordText(QString &out, const R &record)
         } else if (f.text == FieldText::alwaysNull) {
             out += QLatin1String("null");
         } else {
-            appendText(out, record.*(f.member));
+            appendText(out, fieldValue(f, record));
         }
     });
     out += QLatin1Char(')');
@@ -236,7 +324,7 @@ template <Record R> bool recordEquals(const R &a, const R &b)
     if (&a == &b) {
         return true;
     }
-    return allFields<R>([&](const auto &f) { return valueEquals(a.*(f.member), b.*(f.member)); });
+    return allFields<R>([&](const auto &f) { return valueEquals(fieldValue(f, a), fieldValue(f, b)); });
 }
 
 template <Record R> bool operator==(const R &a, const R &b)
@@ -254,7 +342,7 @@ template <Record R> std::size_t classIdentityHash()
 template <Record R> std::size_t hashValue(const R &record)
 {
     std::size_t hash = classIdentityHash<R>();
-    forEachField<R>([&](const auto &f, auto) { hash = combineHash(hash, hashOf(record.*(f.member))); });
+    forEachField<R>([&](const auto &f, auto) { hash = combineHash(hash, hashOf(fieldValue(f, record))); });
     return hash;
 }
 

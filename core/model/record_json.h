@@ -246,22 +246,22 @@ template <Record R> R fromJson(const Json &json)
             ReferenceTextPool *pool = ReferenceTextPool::current();
             if (pool && !f.reader && member && member->is_string() && referenceKeys<R>()[index]) {
                 if (const auto &utf8 = member->template get_ref<const std::string &>(); !utf8.empty()) {
-                    record.*(f.member) = pool->text(utf8);
+                    setField(f, record, pool->text(utf8));
                     return;
                 }
             }
         }
         auto value = member ? detail::readField(f, *member) : std::nullopt;
         if (value) {
-            record.*(f.member) = std::move(*value);
+            setField(f, record, std::move(*value));
         } else if (f.required || (StrictKinds<R> && member && !member->is_null())) {
             const std::string problem =
                 member ? detail::unreadableProblem<typename F::Member>(*member) : std::string("missing");
             detail::throwFieldError(R::typeName, keys[index], problem.c_str());
         } else if constexpr (isOptional<typename F::Member>) {
-            record.*(f.member) = std::nullopt;
+            setField(f, record, std::nullopt);
         } else {
-            record.*(f.member) = detail::defaultValue<typename F::Member>(f.fallback);
+            setField(f, record, detail::defaultValue<typename F::Member>(f.fallback));
         }
     });
     return record;
@@ -273,7 +273,7 @@ template <Record R> Json toJson(const R &record)
     const auto &keys = jsonKeys<R>();
     forEachField<R>([&](const auto &f, auto index) {
         using F = std::remove_cvref_t<decltype(f)>;
-        const auto &value = record.*(f.member);
+        const auto &value = fieldValue(f, record);
         if constexpr (isOptional<typename F::Member>) {
             if (value) {
                 json[keys[index]] = detail::writeField(f, *value);

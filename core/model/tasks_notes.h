@@ -19,6 +19,23 @@
 
 namespace quellory {
 
+// A task's repeat rule, how far its series has come and the series an occurrence belongs to, held
+// apart (Task::repeat): most tasks repeat nothing.
+struct TaskRepeat {
+    std::optional<RecurrenceFrequency> recurrenceFrequency;
+    std::optional<qint64> recurrenceInterval;
+    std::optional<RecurrenceScheduleType> recurrenceScheduleType;
+    std::optional<QList<qint64>> recurrenceWeekdays;
+    std::optional<qint64> recurrenceMonthDay;
+    std::optional<qint64> recurrenceMonthWeek;
+    std::optional<DateTime> recurrenceEndDate;
+    std::optional<qint64> recurrenceEndCount;
+    qint64 recurrenceCompletedCount = 0;
+    qint64 recurrenceSkippedCount = 0;
+    std::optional<DateTime> originalDueDate;
+    std::optional<QString> recurringParentId;
+};
+
 struct Task {
     QString id;
     QString title;
@@ -38,18 +55,8 @@ struct Task {
     std::optional<DateTime> completedAt;
     QList<qint64> reminderOffsets;
     bool isRecurring = false;
-    std::optional<RecurrenceFrequency> recurrenceFrequency;
-    std::optional<qint64> recurrenceInterval;
-    std::optional<RecurrenceScheduleType> recurrenceScheduleType;
-    std::optional<QList<qint64>> recurrenceWeekdays;
-    std::optional<qint64> recurrenceMonthDay;
-    std::optional<qint64> recurrenceMonthWeek;
-    std::optional<DateTime> recurrenceEndDate;
-    std::optional<qint64> recurrenceEndCount;
-    qint64 recurrenceCompletedCount = 0;
-    qint64 recurrenceSkippedCount = 0;
-    std::optional<DateTime> originalDueDate;
-    std::optional<QString> recurringParentId;
+    // The repeat rule, its count and the series an occurrence belongs to: most tasks have none.
+    Boxed<TaskRepeat> repeat;
     std::optional<DateTime> deadline;
     std::optional<QString> parentId;
     std::optional<QString> goalId;
@@ -76,18 +83,18 @@ struct Task {
         field("completedAt", &Task::completedAt),
         field("reminderOffsets", &Task::reminderOffsets).orDefault(),
         field("isRecurring", &Task::isRecurring).orDefault(false),
-        field("recurrenceFrequency", &Task::recurrenceFrequency),
-        field("recurrenceInterval", &Task::recurrenceInterval),
-        field("recurrenceScheduleType", &Task::recurrenceScheduleType),
-        field("recurrenceWeekdays", &Task::recurrenceWeekdays),
-        field("recurrenceMonthDay", &Task::recurrenceMonthDay),
-        field("recurrenceMonthWeek", &Task::recurrenceMonthWeek),
-        field("recurrenceEndDate", &Task::recurrenceEndDate),
-        field("recurrenceEndCount", &Task::recurrenceEndCount),
-        field("recurrenceCompletedCount", &Task::recurrenceCompletedCount).orDefault(0),
-        field("recurrenceSkippedCount", &Task::recurrenceSkippedCount).orDefault(0),
-        field("originalDueDate", &Task::originalDueDate),
-        field("recurringParentId", &Task::recurringParentId),
+        field("recurrenceFrequency", &Task::repeat, &TaskRepeat::recurrenceFrequency),
+        field("recurrenceInterval", &Task::repeat, &TaskRepeat::recurrenceInterval),
+        field("recurrenceScheduleType", &Task::repeat, &TaskRepeat::recurrenceScheduleType),
+        field("recurrenceWeekdays", &Task::repeat, &TaskRepeat::recurrenceWeekdays),
+        field("recurrenceMonthDay", &Task::repeat, &TaskRepeat::recurrenceMonthDay),
+        field("recurrenceMonthWeek", &Task::repeat, &TaskRepeat::recurrenceMonthWeek),
+        field("recurrenceEndDate", &Task::repeat, &TaskRepeat::recurrenceEndDate),
+        field("recurrenceEndCount", &Task::repeat, &TaskRepeat::recurrenceEndCount),
+        field("recurrenceCompletedCount", &Task::repeat, &TaskRepeat::recurrenceCompletedCount).orDefault(0),
+        field("recurrenceSkippedCount", &Task::repeat, &TaskRepeat::recurrenceSkippedCount).orDefault(0),
+        field("originalDueDate", &Task::repeat, &TaskRepeat::originalDueDate),
+        field("recurringParentId", &Task::repeat, &TaskRepeat::recurringParentId),
         field("deadline", &Task::deadline),
         field("parentId", &Task::parentId),
         field("goalId", &Task::goalId),

@@ -43,23 +43,23 @@ QDate weekdayInMonth(const QDate &inMonth, int week, int weekday)
 QDate nextMonthDay(const Task &task, const QDate &from, int interval)
 {
     const QDate month = QDate(from.year(), from.month(), 1).addMonths(interval);
-    const QList<qint64> days = task.recurrenceWeekdays.value_or(QList<qint64>());
-    if (task.recurrenceMonthWeek && !days.isEmpty())
-        return weekdayInMonth(month, int(*task.recurrenceMonthWeek), int(days.front()));
-    const int day = int(task.recurrenceMonthDay.value_or(from.day()));
+    const QList<qint64> days = task.repeat->recurrenceWeekdays.value_or(QList<qint64>());
+    if (task.repeat->recurrenceMonthWeek && !days.isEmpty())
+        return weekdayInMonth(month, int(*task.repeat->recurrenceMonthWeek), int(days.front()));
+    const int day = int(task.repeat->recurrenceMonthDay.value_or(from.day()));
     return QDate(month.year(), month.month(), std::clamp(day, 1, month.daysInMonth()));
 }
 
 QDate nextDay(const Task &task, const QDate &from, bool relative)
 {
-    const int interval = int(std::max<qint64>(1, task.recurrenceInterval.value_or(1)));
-    switch (*task.recurrenceFrequency) {
+    const int interval = int(std::max<qint64>(1, task.repeat->recurrenceInterval.value_or(1)));
+    switch (*task.repeat->recurrenceFrequency) {
     case RecurrenceFrequency::daily:
         return from.addDays(interval);
     case RecurrenceFrequency::weekly:
-        if (relative || !task.recurrenceWeekdays || task.recurrenceWeekdays->isEmpty())
+        if (relative || !task.repeat->recurrenceWeekdays || task.repeat->recurrenceWeekdays->isEmpty())
             return from.addDays(7 * interval);
-        return nextListedWeekday(from, *task.recurrenceWeekdays, interval);
+        return nextListedWeekday(from, *task.repeat->recurrenceWeekdays, interval);
     case RecurrenceFrequency::monthly:
         return relative ? from.addMonths(interval) : nextMonthDay(task, from, interval);
     case RecurrenceFrequency::yearly:
@@ -79,16 +79,18 @@ QDateTime onItsClock(const DateTime &value, bool timed)
 
 std::optional<DateTime> nextOccurrenceDue(const Task &task, const DateTime &completedAt)
 {
-    if (!task.isRecurring || !task.recurrenceFrequency)
+    if (!task.isRecurring || !task.repeat->recurrenceFrequency)
         return std::nullopt;
-    const qint64 occurrences = task.recurrenceCompletedCount + task.recurrenceSkippedCount + 1;
-    if (task.recurrenceEndCount && occurrences >= *task.recurrenceEndCount)
+    const qint64 occurrences =
+        task.repeat->recurrenceCompletedCount + task.repeat->recurrenceSkippedCount + 1;
+    if (task.repeat->recurrenceEndCount && occurrences >= *task.repeat->recurrenceEndCount)
         return std::nullopt;
-    const bool relative = task.recurrenceScheduleType == RecurrenceScheduleType::relative;
+    const bool relative = task.repeat->recurrenceScheduleType == RecurrenceScheduleType::relative;
     const QDateTime due = onItsClock(task.dueDate.value_or(completedAt), task.hasDueTime);
     const QDate from = relative ? onItsClock(completedAt, task.hasDueTime).date() : due.date();
     const QDateTime next(nextDay(task, from, relative), due.time(), due.timeSpec());
-    if (task.recurrenceEndDate && next.date() > onItsClock(*task.recurrenceEndDate, false).date())
+    if (task.repeat->recurrenceEndDate &&
+        next.date() > onItsClock(*task.repeat->recurrenceEndDate, false).date())
         return std::nullopt;
     return DateTime::fromQDateTime(next);
 }

@@ -66,18 +66,18 @@ Json recurrenceReplaceJson(const SetRecurrenceRequest &rule)
 
 std::optional<SetRecurrenceRequest> recurrenceRuleOfTask(const Task &task)
 {
-    if (!task.isRecurring || !task.recurrenceFrequency) {
+    if (!task.isRecurring || !task.repeat->recurrenceFrequency) {
         return std::nullopt;
     }
     SetRecurrenceRequest rule;
-    rule.frequency = *task.recurrenceFrequency;
-    rule.interval = task.recurrenceInterval.value_or(1);
-    rule.scheduleType = task.recurrenceScheduleType.value_or(RecurrenceScheduleType::fixed);
-    rule.weekdays = task.recurrenceWeekdays;
-    rule.monthDay = task.recurrenceMonthDay;
-    rule.monthWeek = task.recurrenceMonthWeek;
-    rule.endDate = task.recurrenceEndDate;
-    rule.endCount = task.recurrenceEndCount;
+    rule.frequency = *task.repeat->recurrenceFrequency;
+    rule.interval = task.repeat->recurrenceInterval.value_or(1);
+    rule.scheduleType = task.repeat->recurrenceScheduleType.value_or(RecurrenceScheduleType::fixed);
+    rule.weekdays = task.repeat->recurrenceWeekdays;
+    rule.monthDay = task.repeat->recurrenceMonthDay;
+    rule.monthWeek = task.repeat->recurrenceMonthWeek;
+    rule.endDate = task.repeat->recurrenceEndDate;
+    rule.endCount = task.repeat->recurrenceEndCount;
     return rule;
 }
 

@@ -39,9 +39,9 @@ QString ordinalNumber(qint64 n)
 
 QString weekdaySetText(const Task &task)
 {
-    if (!task.recurrenceWeekdays || task.recurrenceWeekdays->isEmpty())
+    if (!task.repeat->recurrenceWeekdays || task.repeat->recurrenceWeekdays->isEmpty())
         return QStringLiteral("Weekly");
-    QList<qint64> days = *task.recurrenceWeekdays;
+    QList<qint64> days = *task.repeat->recurrenceWeekdays;
     const bool weekend = days.contains(kSaturday) && days.contains(kSunday);
     if (days.size() == 7)
         return QStringLiteral("Daily");
@@ -58,26 +58,27 @@ QString weekdaySetText(const Task &task)
 
 QString monthAnchorSuffix(const Task &task)
 {
-    if (task.recurrenceMonthWeek && task.recurrenceWeekdays && task.recurrenceWeekdays->size() == 1) {
-        const qint64 week = *task.recurrenceMonthWeek;
+    if (task.repeat->recurrenceMonthWeek && task.repeat->recurrenceWeekdays &&
+        task.repeat->recurrenceWeekdays->size() == 1) {
+        const qint64 week = *task.repeat->recurrenceMonthWeek;
         const QString which = week == -1 ? QStringLiteral("last") : ordinalNumber(week);
         return QStringLiteral(" on the ") + which + QLatin1Char(' ') +
-               formatWeekdayLong(static_cast<int>(task.recurrenceWeekdays->first()) + 1);
+               formatWeekdayLong(static_cast<int>(task.repeat->recurrenceWeekdays->first()) + 1);
     }
-    if (task.recurrenceMonthDay)
-        return QStringLiteral(" on the ") + ordinalNumber(*task.recurrenceMonthDay);
+    if (task.repeat->recurrenceMonthDay)
+        return QStringLiteral(" on the ") + ordinalNumber(*task.repeat->recurrenceMonthDay);
     return QString();
 }
 
 QString recurrenceSummary(const Task &task)
 {
-    if (!task.isRecurring || !task.recurrenceFrequency)
+    if (!task.isRecurring || !task.repeat->recurrenceFrequency)
         return QString();
-    const qint64 n = task.recurrenceInterval.value_or(1);
-    const bool relative = task.recurrenceScheduleType == RecurrenceScheduleType::relative;
+    const qint64 n = task.repeat->recurrenceInterval.value_or(1);
+    const bool relative = task.repeat->recurrenceScheduleType == RecurrenceScheduleType::relative;
     const QString anchor = relative ? QString() : monthAnchorSuffix(task);
     QString text;
-    switch (*task.recurrenceFrequency) {
+    switch (*task.repeat->recurrenceFrequency) {
     case RecurrenceFrequency::daily:
         text = n == 1 ? QStringLiteral("Daily") : everyText(n, "days");
         break;
@@ -108,11 +109,12 @@ std::optional<QString> nextOccurrenceText(const Task &task)
 
 std::optional<QString> recurrenceEndText(const Task &task)
 {
-    if (task.recurrenceEndDate)
-        return QStringLiteral("Ends ") + relativeDayLabel(calendarDateOf(*task.recurrenceEndDate, true));
-    if (!task.recurrenceEndCount || *task.recurrenceEndCount <= 0)
+    if (task.repeat->recurrenceEndDate)
+        return QStringLiteral("Ends ") +
+               relativeDayLabel(calendarDateOf(*task.repeat->recurrenceEndDate, true));
+    if (!task.repeat->recurrenceEndCount || *task.repeat->recurrenceEndCount <= 0)
         return std::nullopt;
-    const qint64 remaining = *task.recurrenceEndCount - task.recurrenceCompletedCount;
+    const qint64 remaining = *task.repeat->recurrenceEndCount - task.repeat->recurrenceCompletedCount;
     if (remaining < 1)
         return QStringLiteral("All occurrences complete");
     if (remaining == 1)
@@ -123,10 +125,10 @@ std::optional<QString> recurrenceEndText(const Task &task)
 std::optional<QString> occurrenceCountsText(const Task &task)
 {
     QStringList parts;
-    if (task.recurrenceCompletedCount > 0)
-        parts << QString::number(task.recurrenceCompletedCount) + QStringLiteral(" completed");
-    if (task.recurrenceSkippedCount > 0)
-        parts << QString::number(task.recurrenceSkippedCount) + QStringLiteral(" skipped");
+    if (task.repeat->recurrenceCompletedCount > 0)
+        parts << QString::number(task.repeat->recurrenceCompletedCount) + QStringLiteral(" completed");
+    if (task.repeat->recurrenceSkippedCount > 0)
+        parts << QString::number(task.repeat->recurrenceSkippedCount) + QStringLiteral(" skipped");
     if (parts.isEmpty())
         return std::nullopt;
     return parts.join(QStringLiteral(" · "));

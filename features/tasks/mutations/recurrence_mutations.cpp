@@ -59,14 +59,15 @@ Task withRecurrence(Task task, const SetRecurrenceRequest &rule, const DateTime 
 {
     task.updatedAt = now;
     task.isRecurring = true;
-    task.recurrenceFrequency = rule.frequency;
-    task.recurrenceInterval = rule.interval;
-    task.recurrenceScheduleType = rule.scheduleType;
-    task.recurrenceWeekdays = rule.weekdays;
-    task.recurrenceMonthDay = rule.monthDay;
-    task.recurrenceMonthWeek = rule.monthWeek;
-    task.recurrenceEndDate = rule.endDate;
-    task.recurrenceEndCount = rule.endCount;
+    TaskRepeat &repeat = task.repeat.edit();
+    repeat.recurrenceFrequency = rule.frequency;
+    repeat.recurrenceInterval = rule.interval;
+    repeat.recurrenceScheduleType = rule.scheduleType;
+    repeat.recurrenceWeekdays = rule.weekdays;
+    repeat.recurrenceMonthDay = rule.monthDay;
+    repeat.recurrenceMonthWeek = rule.monthWeek;
+    repeat.recurrenceEndDate = rule.endDate;
+    repeat.recurrenceEndCount = rule.endCount;
     return task;
 }
 
@@ -74,14 +75,15 @@ Task withoutRecurrence(Task task, const DateTime &now)
 {
     task.updatedAt = now;
     task.isRecurring = false;
-    task.recurrenceFrequency.reset();
-    task.recurrenceInterval.reset();
-    task.recurrenceScheduleType.reset();
-    task.recurrenceWeekdays.reset();
-    task.recurrenceMonthDay.reset();
-    task.recurrenceMonthWeek.reset();
-    task.recurrenceEndDate.reset();
-    task.recurrenceEndCount.reset();
+    TaskRepeat &repeat = task.repeat.edit();
+    repeat.recurrenceFrequency.reset();
+    repeat.recurrenceInterval.reset();
+    repeat.recurrenceScheduleType.reset();
+    repeat.recurrenceWeekdays.reset();
+    repeat.recurrenceMonthDay.reset();
+    repeat.recurrenceMonthWeek.reset();
+    repeat.recurrenceEndDate.reset();
+    repeat.recurrenceEndCount.reset();
     return task;
 }
 

@@ -58,7 +58,7 @@ std::optional<Task> latestOccurrence(const std::vector<Task> &completed, const Q
 {
     std::optional<Task> latest;
     for (const Task &task : completed) {
-        if (task.recurringParentId != seriesId || !task.completedAt)
+        if (task.repeat->recurringParentId != seriesId || !task.completedAt)
             continue;
         if (!latest || task.completedAt->isAfter(*latest->completedAt))
             latest = task;
@@ -102,7 +102,7 @@ std::optional<Task> advancedSeries(const Task &task, const DateTime &completedAt
         return std::nullopt;
     Task advanced = task;
     advanced.dueDate = next;
-    advanced.recurrenceCompletedCount += 1;
+    advanced.repeat.edit().recurrenceCompletedCount += 1;
     advanced.updatedAt = completedAt;
     return advanced;
 }

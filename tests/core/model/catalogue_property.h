@@ -46,8 +46,8 @@ TYPED_TEST_P(CatalogueProperty, EqualValuesHashEqualAndEveryFieldCounts)
 
         forEachField<TypeParam>([&](const auto &f, auto) {
             const auto other = random.fieldValue(f);
-            const auto changed = copyWith(original, [&](TypeParam &r) { r.*(f.member) = other; });
-            const bool sameField = valueEquals(other, original.*(f.member));
+            const auto changed = copyWith(original, [&](TypeParam &r) { setField(f, r, other); });
+            const bool sameField = valueEquals(other, quellory::fieldValue(f, original));
             EXPECT_EQ(changed == original, sameField) << f.name;
             if (sameField) {
                 EXPECT_EQ(hashValue(changed), hashValue(original)) << f.name;

@@ -30,7 +30,7 @@ template <Record R> QString fieldText(const std::string &members, std::string_vi
     forEachField<R>([&](const auto &f, auto) {
         if (f.name == name) {
             text = QString::fromLatin1(f.name.data(), qsizetype(f.name.size())) + ": " +
-                   textOf(record.*(f.member));
+                   textOf(fieldValue(f, record));
         }
     });
     return text;

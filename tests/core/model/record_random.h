@@ -67,7 +67,7 @@ public:
     template <Record R> R record()
     {
         R result{};
-        forEachField<R>([&](const auto &f, auto) { result.*(f.member) = fieldValue(f); });
+        forEachField<R>([&](const auto &f, auto) { quellory::setField(f, result, fieldValue(f)); });
         return result;
     }
 

@@ -391,6 +391,47 @@ TEST(RecordCopyWith, ChangesTheCopyOnly)
     EXPECT_EQ(renamed.id, original.id);
 }
 
+// A group of fields held apart: read, written, compared and copied as fields of the record, and
+// held only by the records that set one of them.
+TEST(RecordBoxedGroup, HeldOnlyWhenSetAndSharedUntilACopyChangesIt)
+{
+    const Json plain = Json::parse(R"({"id": "t1", "title": "Call", "created_at": "2024-05-01T09:00:00Z",
+        "updated_at": "2024-05-01T09:00:00Z", "recurrence_frequency": null, "recurrence_completed_count": 0,
+        "recurring_parent_id": null})");
+    const Task once = fromJson<Task>(plain);
+    EXPECT_TRUE(once.repeat.isEmpty());
+    EXPECT_FALSE(once.repeat->recurrenceFrequency.has_value());
+    const Json written = toJson(once);
+    EXPECT_TRUE(written.at("recurrence_frequency").is_null());
+    EXPECT_EQ(written.at("recurrence_completed_count"), 0);
+    EXPECT_EQ(fromJson<Task>(written), once);
+
+    Json repeating = plain;
+    repeating["recurrence_frequency"] = "weekly";
+    repeating["recurrence_weekdays"] = Json::array({1, 3});
+    repeating["recurring_parent_id"] = "t0";
+    const Task weekly = fromJson<Task>(repeating);
+    ASSERT_FALSE(weekly.repeat.isEmpty());
+    EXPECT_EQ(weekly.repeat->recurrenceFrequency, RecurrenceFrequency::weekly);
+    EXPECT_EQ(weekly.repeat->recurrenceWeekdays, (QList<qint64>{1, 3}));
+    EXPECT_EQ(weekly.repeat->recurringParentId, QStringLiteral("t0"));
+    EXPECT_NE(weekly, once);
+    EXPECT_NE(hashValue(weekly), hashValue(once));
+    EXPECT_EQ(toJson(weekly).at("recurrence_weekdays"), Json::array({1, 3}));
+
+    const Task copy = weekly;
+    const Task everyOther = copyWith(weekly, [](Task &t) { t.repeat.edit().recurrenceInterval = 2; });
+    EXPECT_EQ(weekly.repeat->recurrenceInterval, std::nullopt);
+    EXPECT_EQ(copy, weekly);
+    EXPECT_EQ(everyOther.repeat->recurrenceInterval, 2);
+    EXPECT_EQ(everyOther.repeat->recurrenceWeekdays, (QList<qint64>{1, 3}));
+    EXPECT_NE(everyOther, weekly);
+    // Emptied again, the group compares as one never set.
+    const Task stopped = copyWith(weekly, [](Task &t) { t.repeat.edit() = TaskRepeat{}; });
+    EXPECT_EQ(stopped, once);
+    EXPECT_EQ(hashValue(stopped), hashValue(once));
+}
+
 // ---- JSON reading rules
 
 TEST(RecordJson, RequiredFieldsRefuseMissingNullAndWrongKinds)
@@ -447,7 +488,7 @@ TEST(RecordJson, KindsOnTheWire)
 {
     Task task = taskWithOffsets({10, 30});
     task.priority = TaskPriority::high;
-    task.recurrenceScheduleType = RecurrenceScheduleType::relative;
+    task.repeat.edit().recurrenceScheduleType = RecurrenceScheduleType::relative;
     task.dueDate = DateTime::utc(2024, 3, 9, 7, 5, 0, 0, 1);
     task.createdAt = DateTime::utc(2024, 3, 9);
     task.updatedAt = DateTime::utc(2024, 3, 9);

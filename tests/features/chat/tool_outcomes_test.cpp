@@ -403,12 +403,13 @@ TEST(ToolResultCardsTest, ARepeatingTasksDueChipCarriesTheRepeatMark)
             .toMap();
     };
     const DateTime due = DateTime::parse(QStringLiteral("2026-03-12T00:00:00Z"));
-    const QVariantMap repeating = dueChip(Task{.id = QStringLiteral("t1"),
-                                               .title = QStringLiteral("Water plants"),
-                                               .dueDate = due,
-                                               .isRecurring = true,
-                                               .recurrenceFrequency = RecurrenceFrequency::daily,
-                                               .recurrenceInterval = 2});
+    Task water{.id = QStringLiteral("t1"),
+               .title = QStringLiteral("Water plants"),
+               .dueDate = due,
+               .isRecurring = true};
+    water.repeat.edit().recurrenceFrequency = RecurrenceFrequency::daily;
+    water.repeat.edit().recurrenceInterval = 2;
+    const QVariantMap repeating = dueChip(water);
     EXPECT_FALSE(repeating.value("text").toString().isEmpty());
     EXPECT_FALSE(repeating.value("mark").toString().isEmpty());
     EXPECT_EQ(repeating.value("markTip").toString(), QStringLiteral("Every 2 days"));

@@ -79,9 +79,9 @@ Task makeTask(const std::string &id, std::optional<QString> parent = std::nullop
     task.parentId = std::move(parent);
     task.isRecurring = recurring;
     if (recurring) {
-        task.recurrenceFrequency = RecurrenceFrequency::daily;
-        task.recurrenceInterval = 1;
-        task.recurrenceScheduleType = RecurrenceScheduleType::fixed;
+        task.repeat.edit().recurrenceFrequency = RecurrenceFrequency::daily;
+        task.repeat.edit().recurrenceInterval = 1;
+        task.repeat.edit().recurrenceScheduleType = RecurrenceScheduleType::fixed;
     }
     return task;
 }
@@ -401,8 +401,8 @@ TEST_F(TaskActionsTest, RecurrenceChangeKeepsTheCopyOfflineAndRollsBackOnFailure
         EXPECT_EQ(shown.isRecurring, c.repeatsAfter);
         if (c.queued) {
             ASSERT_TRUE(result);
-            EXPECT_EQ(result->recurrenceFrequency, RecurrenceFrequency::weekly);
-            EXPECT_EQ(shown.recurrenceInterval, 2);
+            EXPECT_EQ(result->repeat->recurrenceFrequency, RecurrenceFrequency::weekly);
+            EXPECT_EQ(shown.repeat->recurrenceInterval, 2);
         }
     }
 }

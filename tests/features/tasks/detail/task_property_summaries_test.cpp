@@ -104,39 +104,37 @@ TEST_F(ScheduleTexts, SummaryJoinsTheDayAndTheRepeat)
     const Case cases[] = {
         {"nothing", task([](Task &) {}), std::nullopt},
         {"reminders only", task([](Task &t) { t.reminderOffsets = {10}; }), QStringLiteral("Schedule")},
-        {"all day today", task([](Task &t) { t.dueDate = DateTime::utc(2026, 3, 10); }), QStringLiteral("Today")},
-        {"tomorrow for 30 minutes",
-         task([&](Task &t) {
+        {"all day today", task([](Task &t) { t.dueDate = DateTime::utc(2026, 3, 10); }),
+         QStringLiteral("Today")},
+        {"tomorrow for 30 minutes", task([&](Task &t) {
              t.dueDate = nine;
              t.hasDueTime = true;
              t.durationMinutes = 30;
          }),
          relativeDayLabel(DateTime::local(shown.year(), shown.month(), shown.day())) + QStringLiteral(", ") +
              formatTimeRange(shown, shown.add(std::chrono::minutes(30)))},
-        {"a time without a duration",
-         task([&](Task &t) {
+        {"a time without a duration", task([&](Task &t) {
              t.dueDate = nine;
              t.hasDueTime = true;
              t.durationMinutes = 0;
          }),
          relativeDayLabel(DateTime::local(shown.year(), shown.month(), shown.day())) + QStringLiteral(", ") +
              formatClockTime(shown)},
-        {"weekly, due today",
-         task([](Task &t) {
+        {"weekly, due today", task([](Task &t) {
              t.dueDate = DateTime::utc(2026, 3, 10);
              t.isRecurring = true;
-             t.recurrenceFrequency = RecurrenceFrequency::weekly;
-             t.recurrenceInterval = 1;
+             t.repeat.edit().recurrenceFrequency = RecurrenceFrequency::weekly;
+             t.repeat.edit().recurrenceInterval = 1;
          }),
          QStringLiteral("Today • Weekly")},
-        {"every third month, no date",
-         task([](Task &t) {
+        {"every third month, no date", task([](Task &t) {
              t.isRecurring = true;
-             t.recurrenceFrequency = RecurrenceFrequency::monthly;
-             t.recurrenceInterval = 3;
+             t.repeat.edit().recurrenceFrequency = RecurrenceFrequency::monthly;
+             t.repeat.edit().recurrenceInterval = 3;
          }),
          QStringLiteral("Every 3mo")},
-        {"repeating without a frequency", task([](Task &t) { t.isRecurring = true; }), QStringLiteral("Schedule")},
+        {"repeating without a frequency", task([](Task &t) { t.isRecurring = true; }),
+         QStringLiteral("Schedule")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -14,8 +14,8 @@ Task repeating(RecurrenceFrequency frequency, QDate due, qint64 interval = 1)
     Task task;
     task.id = QStringLiteral("t1");
     task.isRecurring = true;
-    task.recurrenceFrequency = frequency;
-    task.recurrenceInterval = interval;
+    task.repeat.edit().recurrenceFrequency = frequency;
+    task.repeat.edit().recurrenceInterval = interval;
     task.dueDate = DateTime::utc(due.year(), due.month(), due.day());
     return task;
 }
@@ -35,19 +35,19 @@ TEST(NextOccurrenceTest, EachRuleMovesTheDayOn)
     const QDate wednesday(2026, 4, 15);
     const DateTime friday = DateTime::utc(2026, 4, 17, 9);
     Task mondaysAndFridays = repeating(RecurrenceFrequency::weekly, wednesday);
-    mondaysAndFridays.recurrenceWeekdays = QList<qint64>{4, 0};
+    mondaysAndFridays.repeat.edit().recurrenceWeekdays = QList<qint64>{4, 0};
     Task fortnightlyMondays = repeating(RecurrenceFrequency::weekly, wednesday, 2);
-    fortnightlyMondays.recurrenceWeekdays = QList<qint64>{0};
+    fortnightlyMondays.repeat.edit().recurrenceWeekdays = QList<qint64>{0};
     Task the31st = repeating(RecurrenceFrequency::monthly, QDate(2026, 1, 31));
-    the31st.recurrenceMonthDay = 31;
+    the31st.repeat.edit().recurrenceMonthDay = 31;
     Task lastFriday = repeating(RecurrenceFrequency::monthly, wednesday);
-    lastFriday.recurrenceMonthWeek = -1;
-    lastFriday.recurrenceWeekdays = QList<qint64>{4};
+    lastFriday.repeat.edit().recurrenceMonthWeek = -1;
+    lastFriday.repeat.edit().recurrenceWeekdays = QList<qint64>{4};
     Task secondTuesday = repeating(RecurrenceFrequency::monthly, wednesday);
-    secondTuesday.recurrenceMonthWeek = 2;
-    secondTuesday.recurrenceWeekdays = QList<qint64>{1};
+    secondTuesday.repeat.edit().recurrenceMonthWeek = 2;
+    secondTuesday.repeat.edit().recurrenceWeekdays = QList<qint64>{1};
     Task threeDaysAfterDone = repeating(RecurrenceFrequency::daily, wednesday, 3);
-    threeDaysAfterDone.recurrenceScheduleType = RecurrenceScheduleType::relative;
+    threeDaysAfterDone.repeat.edit().recurrenceScheduleType = RecurrenceScheduleType::relative;
     const struct {
         const char *name;
         Task task;
@@ -83,17 +83,17 @@ TEST(NextOccurrenceTest, TheSeriesEndsWithItsLastOccurrence)
 {
     const DateTime done = DateTime::utc(2026, 4, 15, 12);
     Task counted = repeating(RecurrenceFrequency::daily, QDate(2026, 4, 15));
-    counted.recurrenceEndCount = 3;
-    counted.recurrenceCompletedCount = 1;
-    counted.recurrenceSkippedCount = 1;
+    counted.repeat.edit().recurrenceEndCount = 3;
+    counted.repeat.edit().recurrenceCompletedCount = 1;
+    counted.repeat.edit().recurrenceSkippedCount = 1;
     Task dated = repeating(RecurrenceFrequency::weekly, QDate(2026, 4, 15));
-    dated.recurrenceEndDate = DateTime::utc(2026, 4, 21);
+    dated.repeat.edit().recurrenceEndDate = DateTime::utc(2026, 4, 21);
     Task plain = repeating(RecurrenceFrequency::daily, QDate(2026, 4, 15));
     plain.isRecurring = false;
     EXPECT_EQ(nextDay(counted, done), std::nullopt) << "the third of three";
     EXPECT_EQ(nextDay(dated, done), std::nullopt) << "past the end date";
     EXPECT_EQ(nextDay(plain, done), std::nullopt) << "a task that does not repeat";
-    dated.recurrenceEndDate = DateTime::utc(2026, 4, 22);
+    dated.repeat.edit().recurrenceEndDate = DateTime::utc(2026, 4, 22);
     EXPECT_EQ(nextDay(dated, done), QDate(2026, 4, 22)) << "on the end date itself";
 }
 

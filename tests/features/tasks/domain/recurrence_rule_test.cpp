@@ -86,12 +86,12 @@ TEST(RecurrenceRuleOfTask, DerivesTheRuleFromFlattenedFields)
 {
     Task base;
     base.isRecurring = true;
-    base.recurrenceFrequency = RecurrenceFrequency::monthly;
-    base.recurrenceWeekdays = QList<qint64>{4};
-    base.recurrenceMonthDay = 12;
-    base.recurrenceMonthWeek = -1;
-    base.recurrenceEndCount = 8;
-    base.recurrenceEndDate = DateTime::utc(2027, 1, 1);
+    base.repeat.edit().recurrenceFrequency = RecurrenceFrequency::monthly;
+    base.repeat.edit().recurrenceWeekdays = QList<qint64>{4};
+    base.repeat.edit().recurrenceMonthDay = 12;
+    base.repeat.edit().recurrenceMonthWeek = -1;
+    base.repeat.edit().recurrenceEndCount = 8;
+    base.repeat.edit().recurrenceEndDate = DateTime::utc(2027, 1, 1);
 
     auto fixedRule = rule(RecurrenceFrequency::monthly);
     fixedRule.weekdays = QList<qint64>{4};
@@ -113,13 +113,13 @@ TEST(RecurrenceRuleOfTask, DerivesTheRuleFromFlattenedFields)
         {"relative drops weekdays and month fields",
          copyWith(base,
                   [](Task &t) {
-                      t.recurrenceScheduleType = RecurrenceScheduleType::relative;
-                      t.recurrenceInterval = 2;
+                      t.repeat.edit().recurrenceScheduleType = RecurrenceScheduleType::relative;
+                      t.repeat.edit().recurrenceInterval = 2;
                   }),
          relativeRule},
         {"not recurring", copyWith(base, [](Task &t) { t.isRecurring = false; }), std::nullopt},
-        {"recurring without frequency", copyWith(base, [](Task &t) { t.recurrenceFrequency.reset(); }),
-         std::nullopt},
+        {"recurring without frequency",
+         copyWith(base, [](Task &t) { t.repeat.edit().recurrenceFrequency.reset(); }), std::nullopt},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

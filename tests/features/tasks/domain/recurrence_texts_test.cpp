@@ -14,7 +14,7 @@ Task repeating(RecurrenceFrequency frequency, std::function<void(Task &)> change
 {
     Task task;
     task.isRecurring = true;
-    task.recurrenceFrequency = frequency;
+    task.repeat.edit().recurrenceFrequency = frequency;
     if (change)
         change(task);
     return task;
@@ -23,7 +23,9 @@ Task repeating(RecurrenceFrequency frequency, std::function<void(Task &)> change
 TEST(RecurrenceSummary, WordsEveryRule)
 {
     using enum RecurrenceFrequency;
-    const auto relative = [](Task &t) { t.recurrenceScheduleType = RecurrenceScheduleType::relative; };
+    const auto relative = [](Task &t) {
+        t.repeat.edit().recurrenceScheduleType = RecurrenceScheduleType::relative;
+    };
     struct Case {
         Task task;
         const char *summary;
@@ -31,69 +33,84 @@ TEST(RecurrenceSummary, WordsEveryRule)
     const Case cases[] = {
         {repeating(daily), "Daily"},
         {repeating(weekly), "Weekly"},
-        {repeating(weekly, [](Task &t) { t.recurrenceInterval = 1; }), "Weekly"},
-        {repeating(weekly, [](Task &t) { t.recurrenceWeekdays = QList<qint64>{6, 5}; }), "Weekends"},
-        {repeating(weekly, [](Task &t) { t.recurrenceWeekdays = QList<qint64>{0, 1, 2, 3, 4}; }), "Weekdays"},
-        {repeating(weekly, [](Task &t) { t.recurrenceWeekdays = QList<qint64>{0, 1, 2, 3, 4, 5, 6}; }), "Daily"},
-        {repeating(weekly, [](Task &t) { t.recurrenceWeekdays = QList<qint64>{4, 0, 2}; }), "Every Mon, Wed, Fri"},
-        {repeating(weekly, [](Task &t) { t.recurrenceWeekdays = QList<qint64>{0, 1, 2, 3, 4, 5}; }),
-         "Every Mon, Tue, Wed, Thu, Fri, Sat"},
-        {repeating(weekly, [](Task &t) { t.recurrenceWeekdays = QList<qint64>{}; }), "Weekly"},
+        {repeating(weekly, [](Task &t) { t.repeat.edit().recurrenceInterval = 1; }), "Weekly"},
         {repeating(weekly,
                    [](Task &t) {
-                       t.recurrenceInterval = 2;
-                       t.recurrenceWeekdays = QList<qint64>{0, 3};
+                       t.repeat.edit().recurrenceWeekdays = QList<qint64>{6, 5};
+                   }),
+         "Weekends"},
+        {repeating(weekly,
+                   [](Task &t) {
+                       t.repeat.edit().recurrenceWeekdays = QList<qint64>{0, 1, 2, 3, 4};
+                   }),
+         "Weekdays"},
+        {repeating(weekly,
+                   [](Task &t) { t.repeat.edit().recurrenceWeekdays = QList<qint64>{0, 1, 2, 3, 4, 5, 6}; }),
+         "Daily"},
+        {repeating(weekly,
+                   [](Task &t) {
+                       t.repeat.edit().recurrenceWeekdays = QList<qint64>{4, 0, 2};
+                   }),
+         "Every Mon, Wed, Fri"},
+        {repeating(weekly,
+                   [](Task &t) { t.repeat.edit().recurrenceWeekdays = QList<qint64>{0, 1, 2, 3, 4, 5}; }),
+         "Every Mon, Tue, Wed, Thu, Fri, Sat"},
+        {repeating(weekly, [](Task &t) { t.repeat.edit().recurrenceWeekdays = QList<qint64>{}; }), "Weekly"},
+        {repeating(weekly,
+                   [](Task &t) {
+                       t.repeat.edit().recurrenceInterval = 2;
+                       t.repeat.edit().recurrenceWeekdays = QList<qint64>{0, 3};
                    }),
          "Every 2 weeks"},
         {repeating(weekly,
                    [&](Task &t) {
                        relative(t);
-                       t.recurrenceWeekdays = QList<qint64>{0, 3};
+                       t.repeat.edit().recurrenceWeekdays = QList<qint64>{0, 3};
                    }),
          "Weekly after completion"},
-        {repeating(monthly, [](Task &t) { t.recurrenceMonthDay = 15; }), "Monthly on the 15th"},
+        {repeating(monthly, [](Task &t) { t.repeat.edit().recurrenceMonthDay = 15; }), "Monthly on the 15th"},
         {repeating(monthly,
                    [&](Task &t) {
                        relative(t);
-                       t.recurrenceMonthDay = 15;
+                       t.repeat.edit().recurrenceMonthDay = 15;
                    }),
          "Monthly after completion"},
         {repeating(monthly,
                    [](Task &t) {
-                       t.recurrenceInterval = 2;
-                       t.recurrenceMonthWeek = -1;
-                       t.recurrenceWeekdays = QList<qint64>{4};
+                       t.repeat.edit().recurrenceInterval = 2;
+                       t.repeat.edit().recurrenceMonthWeek = -1;
+                       t.repeat.edit().recurrenceWeekdays = QList<qint64>{4};
                    }),
          "Every 2 months on the last Friday"},
         {repeating(monthly,
                    [](Task &t) {
-                       t.recurrenceMonthWeek = 2;
-                       t.recurrenceWeekdays = QList<qint64>{1};
+                       t.repeat.edit().recurrenceMonthWeek = 2;
+                       t.repeat.edit().recurrenceWeekdays = QList<qint64>{1};
                    }),
          "Monthly on the 2nd Tuesday"},
         {repeating(monthly,
                    [](Task &t) {
-                       t.recurrenceMonthWeek = 2;
-                       t.recurrenceWeekdays = QList<qint64>{1, 2};
-                       t.recurrenceMonthDay = 22;
+                       t.repeat.edit().recurrenceMonthWeek = 2;
+                       t.repeat.edit().recurrenceWeekdays = QList<qint64>{1, 2};
+                       t.repeat.edit().recurrenceMonthDay = 22;
                    }),
          "Monthly on the 22nd"},
         {repeating(monthly,
                    [](Task &t) {
-                       t.recurrenceMonthWeek = 2;
-                       t.recurrenceWeekdays = QList<qint64>{1, 2};
+                       t.repeat.edit().recurrenceMonthWeek = 2;
+                       t.repeat.edit().recurrenceWeekdays = QList<qint64>{1, 2};
                    }),
          "Monthly"},
         {repeating(daily,
                    [&](Task &t) {
                        relative(t);
-                       t.recurrenceInterval = 10;
+                       t.repeat.edit().recurrenceInterval = 10;
                    }),
          "Every 10 days after completion"},
         {repeating(yearly), "Yearly"},
-        {repeating(yearly, [](Task &t) { t.recurrenceInterval = 3; }), "Every 3 years"},
+        {repeating(yearly, [](Task &t) { t.repeat.edit().recurrenceInterval = 3; }), "Every 3 years"},
         {repeating(daily, [](Task &t) { t.isRecurring = false; }), ""},
-        {repeating(daily, [](Task &t) { t.recurrenceFrequency.reset(); }), ""},
+        {repeating(daily, [](Task &t) { t.repeat.edit().recurrenceFrequency.reset(); }), ""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.summary);
@@ -130,25 +147,27 @@ TEST_F(RecurrenceProgressTexts, EndAndCounts)
         {"nothing", {}, std::nullopt, std::nullopt},
         {"all done",
          [](Task &t) {
-             t.recurrenceEndCount = 5;
-             t.recurrenceCompletedCount = 5;
+             t.repeat.edit().recurrenceEndCount = 5;
+             t.repeat.edit().recurrenceCompletedCount = 5;
          },
          QStringLiteral("All occurrences complete"), QStringLiteral("5 completed")},
         {"one left",
          [](Task &t) {
-             t.recurrenceEndCount = 5;
-             t.recurrenceCompletedCount = 4;
-             t.recurrenceSkippedCount = 1;
+             t.repeat.edit().recurrenceEndCount = 5;
+             t.repeat.edit().recurrenceCompletedCount = 4;
+             t.repeat.edit().recurrenceSkippedCount = 1;
          },
          QStringLiteral("1 occurrence remaining"), QStringLiteral("4 completed · 1 skipped")},
-        {"several left", [](Task &t) { t.recurrenceEndCount = 5; }, QStringLiteral("5 occurrences remaining"),
+        {"several left", [](Task &t) { t.repeat.edit().recurrenceEndCount = 5; },
+         QStringLiteral("5 occurrences remaining"), std::nullopt},
+        {"a count of 0 is no end", [](Task &t) { t.repeat.edit().recurrenceEndCount = 0; }, std::nullopt,
          std::nullopt},
-        {"a count of 0 is no end", [](Task &t) { t.recurrenceEndCount = 0; }, std::nullopt, std::nullopt},
-        {"only skipped", [](Task &t) { t.recurrenceSkippedCount = 2; }, std::nullopt, QStringLiteral("2 skipped")},
+        {"only skipped", [](Task &t) { t.repeat.edit().recurrenceSkippedCount = 2; }, std::nullopt,
+         QStringLiteral("2 skipped")},
         {"an end date wins over a count",
          [](Task &t) {
-             t.recurrenceEndCount = 5;
-             t.recurrenceEndDate = DateTime::utc(2026, 3, 11);
+             t.repeat.edit().recurrenceEndCount = 5;
+             t.repeat.edit().recurrenceEndDate = DateTime::utc(2026, 3, 11);
          },
          QStringLiteral("Ends Tomorrow"), std::nullopt},
     };

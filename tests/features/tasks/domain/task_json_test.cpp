@@ -45,18 +45,18 @@ Task fullTask()
     task.completedAt = DateTime::utc(2026, 3, 3, 8);
     task.reminderOffsets = {0, 1440};
     task.isRecurring = true;
-    task.recurrenceFrequency = RecurrenceFrequency::monthly;
-    task.recurrenceInterval = 2;
-    task.recurrenceScheduleType = RecurrenceScheduleType::relative;
-    task.recurrenceWeekdays = QList<qint64>{4};
-    task.recurrenceMonthDay = 15;
-    task.recurrenceMonthWeek = -1;
-    task.recurrenceEndDate = DateTime::utc(2026, 12, 31);
-    task.recurrenceEndCount = 10;
-    task.recurrenceCompletedCount = 4;
-    task.recurrenceSkippedCount = 1;
-    task.originalDueDate = DateTime::utc(2026, 4, 1);
-    task.recurringParentId = "t0";
+    task.repeat.edit().recurrenceFrequency = RecurrenceFrequency::monthly;
+    task.repeat.edit().recurrenceInterval = 2;
+    task.repeat.edit().recurrenceScheduleType = RecurrenceScheduleType::relative;
+    task.repeat.edit().recurrenceWeekdays = QList<qint64>{4};
+    task.repeat.edit().recurrenceMonthDay = 15;
+    task.repeat.edit().recurrenceMonthWeek = -1;
+    task.repeat.edit().recurrenceEndDate = DateTime::utc(2026, 12, 31);
+    task.repeat.edit().recurrenceEndCount = 10;
+    task.repeat.edit().recurrenceCompletedCount = 4;
+    task.repeat.edit().recurrenceSkippedCount = 1;
+    task.repeat.edit().originalDueDate = DateTime::utc(2026, 4, 1);
+    task.repeat.edit().recurringParentId = "t0";
     task.deadline = DateTime::utc(2026, 5, 10);
     task.parentId = "t9";
     task.goalId = "g1";
@@ -75,12 +75,12 @@ TEST(TaskJson, MissingOptionalKeysReadAsTheirDefaults)
     EXPECT_FALSE(task.isRecurring);
     EXPECT_EQ(task.sortOrder, 0);
     EXPECT_TRUE(task.reminderOffsets.isEmpty());
-    EXPECT_EQ(task.recurrenceCompletedCount, 0);
-    EXPECT_EQ(task.recurrenceSkippedCount, 0);
+    EXPECT_EQ(task.repeat->recurrenceCompletedCount, 0);
+    EXPECT_EQ(task.repeat->recurrenceSkippedCount, 0);
     EXPECT_EQ(task.version, 1);
     EXPECT_EQ(task.priority, TaskPriority::none);
     EXPECT_EQ(task.durationMinutes, 30);
-    EXPECT_EQ(task.recurrenceWeekdays, std::nullopt);
+    EXPECT_EQ(task.repeat->recurrenceWeekdays, std::nullopt);
     EXPECT_EQ(task.createdAt, DateTime::utc(2026, 3, 1, 8));
 }
 
@@ -88,9 +88,9 @@ TEST(TaskJson, WeekdaysKeepNullApartFromAnEmptyList)
 {
     Json json = minimalTaskJson();
     json["recurrence_weekdays"] = nullptr;
-    EXPECT_EQ(taskFromJson(json).recurrenceWeekdays, std::nullopt);
+    EXPECT_EQ(taskFromJson(json).repeat->recurrenceWeekdays, std::nullopt);
     json["recurrence_weekdays"] = Json::array();
-    EXPECT_EQ(taskFromJson(json).recurrenceWeekdays, QList<qint64>{});
+    EXPECT_EQ(taskFromJson(json).repeat->recurrenceWeekdays, QList<qint64>{});
 }
 
 TEST(TaskJson, UnreadableObjectsNameTheProblem)
@@ -282,9 +282,9 @@ TEST(CreateTaskRequestLocally, OptimisticTaskLeavesTheRuleToTheService)
     EXPECT_EQ(task.noteId, "n1");
     EXPECT_EQ(task.reminderOffsets, QList<qint64>{15});
     EXPECT_FALSE(task.isRecurring);
-    EXPECT_EQ(task.recurrenceFrequency, std::nullopt);
-    EXPECT_EQ(task.recurrenceWeekdays, std::nullopt);
-    EXPECT_EQ(task.recurrenceCompletedCount, 0);
+    EXPECT_EQ(task.repeat->recurrenceFrequency, std::nullopt);
+    EXPECT_EQ(task.repeat->recurrenceWeekdays, std::nullopt);
+    EXPECT_EQ(task.repeat->recurrenceCompletedCount, 0);
     EXPECT_EQ(task.completedAt, std::nullopt);
     EXPECT_EQ(task.version, 1);
 }

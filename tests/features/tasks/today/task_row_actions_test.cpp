@@ -191,7 +191,7 @@ Task serviceTask(const std::string &id, bool recurring = false, std::optional<QS
     task.parentId = std::move(parent);
     task.isRecurring = recurring;
     if (recurring)
-        task.recurrenceFrequency = RecurrenceFrequency::daily;
+        task.repeat.edit().recurrenceFrequency = RecurrenceFrequency::daily;
     return task;
 }
 
