@@ -48,7 +48,8 @@ std::vector<TimelineTasks> busyTasks(int count)
                             .add(std::chrono::minutes(minute))
                             .toUtc();
         task->hasDueTime = true;
-        task->durationMinutes = i % 3 == 0 ? std::optional<qint64>() : std::optional<qint64>(30);
+        task->extras.edit().durationMinutes =
+            i % 3 == 0 ? std::optional<qint64>() : std::optional<qint64>(30);
         tasks[std::size_t(minute / 1440)].push_back(task);
     }
     return tasks;

@@ -35,7 +35,7 @@ QList<Task> timedTasks()
         task.title = QStringLiteral("Task %1").arg(i);
         task.hasDueTime = true;
         task.dueDate = kNow.add(std::chrono::minutes(120 + (i * 7919) % 40'000));
-        task.reminderOffsets = {15, 60};
+        task.extras.edit().reminderOffsets = {15, 60};
         tasks.append(task);
     }
     return tasks;
@@ -55,7 +55,7 @@ void BM_PartialSortOfPrecomputedTimes(benchmark::State &state)
 {
     std::vector<DateTime> times;
     for (const Task &task : timedTasks()) {
-        for (const qint64 offset : task.reminderOffsets)
+        for (const qint64 offset : task.extras->reminderOffsets)
             times.push_back(task.dueDate->subtract(std::chrono::minutes(offset)));
     }
     for (auto _ : state) {

@@ -36,15 +36,22 @@ struct TaskRepeat {
     std::optional<QString> recurringParentId;
 };
 
+// What most tasks leave empty, held apart (Task::extras).
+struct TaskExtras {
+    std::optional<QString> descriptionDelta; // the stored document, JSON text compared as text
+    std::optional<qint64> durationMinutes;
+    std::optional<DateTime> startDate;
+    QList<qint64> reminderOffsets;
+    std::optional<QString> goalId;
+    std::optional<QString> noteId;
+};
+
 struct Task {
     QString id;
     QString title;
     std::optional<QString> description;
-    std::optional<QString> descriptionDelta; // the stored document, JSON text compared as text
     std::optional<DateTime> dueDate;
     bool hasDueTime = false;
-    std::optional<qint64> durationMinutes;
-    std::optional<DateTime> startDate;
     TaskPriority priority = TaskPriority::none;
     std::optional<QString> areaId;
     std::optional<QString> projectId;
@@ -53,14 +60,14 @@ struct Task {
     DateTime createdAt;
     DateTime updatedAt;
     std::optional<DateTime> completedAt;
-    QList<qint64> reminderOffsets;
     bool isRecurring = false;
     // The repeat rule, its count and the series an occurrence belongs to: most tasks have none.
     Boxed<TaskRepeat> repeat;
     std::optional<DateTime> deadline;
     std::optional<QString> parentId;
-    std::optional<QString> goalId;
-    std::optional<QString> noteId;
+    // The description's document, the time planned, the start, the reminders and the goal and note
+    // the task belongs to: most tasks have none of them.
+    Boxed<TaskExtras> extras;
     qint64 version = 1;
 
     static constexpr std::string_view typeName = "Task";
@@ -68,11 +75,11 @@ struct Task {
         field("id", &Task::id),
         field("title", &Task::title),
         field("description", &Task::description),
-        field("descriptionDelta", &Task::descriptionDelta),
+        field("descriptionDelta", &Task::extras, &TaskExtras::descriptionDelta),
         field("dueDate", &Task::dueDate),
         field("hasDueTime", &Task::hasDueTime).orDefault(false),
-        field("durationMinutes", &Task::durationMinutes),
-        field("startDate", &Task::startDate),
+        field("durationMinutes", &Task::extras, &TaskExtras::durationMinutes),
+        field("startDate", &Task::extras, &TaskExtras::startDate),
         field("priority", &Task::priority).orDefault(TaskPriority::none),
         field("areaId", &Task::areaId),
         field("projectId", &Task::projectId),
@@ -81,7 +88,7 @@ struct Task {
         field("createdAt", &Task::createdAt),
         field("updatedAt", &Task::updatedAt),
         field("completedAt", &Task::completedAt),
-        field("reminderOffsets", &Task::reminderOffsets).orDefault(),
+        field("reminderOffsets", &Task::extras, &TaskExtras::reminderOffsets).orDefault(),
         field("isRecurring", &Task::isRecurring).orDefault(false),
         field("recurrenceFrequency", &Task::repeat, &TaskRepeat::recurrenceFrequency),
         field("recurrenceInterval", &Task::repeat, &TaskRepeat::recurrenceInterval),
@@ -97,8 +104,8 @@ struct Task {
         field("recurringParentId", &Task::repeat, &TaskRepeat::recurringParentId),
         field("deadline", &Task::deadline),
         field("parentId", &Task::parentId),
-        field("goalId", &Task::goalId),
-        field("noteId", &Task::noteId),
+        field("goalId", &Task::extras, &TaskExtras::goalId),
+        field("noteId", &Task::extras, &TaskExtras::noteId),
         field("version", &Task::version).orDefault(1),
     };
 };

@@ -53,9 +53,9 @@ std::vector<TaskRef> openDatedTasks(Ref &ref)
 // The instant a timed task with a duration ends; none for date-only tasks and tasks without one.
 std::optional<DateTime> spanEnd(const Task &task)
 {
-    if (!task.hasDueTime || !task.durationMinutes || *task.durationMinutes < 1)
+    if (!task.hasDueTime || !task.extras->durationMinutes || *task.extras->durationMinutes < 1)
         return std::nullopt;
-    return task.dueDate->add(std::chrono::minutes(*task.durationMinutes));
+    return task.dueDate->add(std::chrono::minutes(*task.extras->durationMinutes));
 }
 
 void addSpan(TasksByDay &byDay, const TaskRef &task, QDate first, QDate last)

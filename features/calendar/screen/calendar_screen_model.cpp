@@ -433,9 +433,9 @@ void CalendarScreenModel::hoverTime(const QString &itemKey, const QString &isoDa
     if (!dropActionFor(*payload, TimeSlotTarget{slot}))
         return clearHover();
     const int length = item.event ? eventDurationMinutes(*item.event)
-                                  : int(std::max<qint64>(item.task->durationMinutes.value_or(0), 0)) >= 1
-                                        ? int(*item.task->durationMinutes)
-                                        : 15;
+                       : int(std::max<qint64>(item.task->extras->durationMinutes.value_or(0), 0)) >= 1
+                           ? int(*item.task->extras->durationMinutes)
+                           : 15;
     const QString text = length < 16 ? formatClockTime(slot)
                                      : formatTimeRange(slot, slot + std::chrono::minutes(length));
     setDrag(text, QVariantMap{{QStringLiteral("date"), isoDate},
@@ -526,7 +526,7 @@ void CalendarScreenModel::beginResize(const QString &itemKey, const QString &iso
         length = eventDurationMinutes(*item.event);
     } else {
         start = taskWallStart(*item.task);
-        length = int(item.task->durationMinutes.value_or(0));
+        length = int(item.task->extras->durationMinutes.value_or(0));
     }
     if (!start)
         return;
@@ -819,7 +819,7 @@ void CalendarScreenModel::buildTimeline(const CalendarViewState &state, const Ca
                 std::shared_ptr<const Task> shown = task;
                 if (preview && m_resize && m_resize->itemKey == QStringLiteral("t:") + task->id) {
                     auto resized = std::make_shared<Task>(*task);
-                    resized->durationMinutes = *preview;
+                    resized->extras.edit().durationMinutes = *preview;
                     shown = resized;
                 }
                 timedTasks[std::size_t(j)].push_back(shown);
@@ -881,8 +881,9 @@ QVariantMap CalendarScreenModel::timelineItemRow(const TimelineItem &item, const
         row.insert(QStringLiteral("noteId"), note == notes.end() ? QString() : note->second);
     } else if (item.kind == TimelineItemKind::taskBlock) {
         const DateTime start = *taskWallStart(*task);
-        row.insert(QStringLiteral("timeText"),
-                   formatTimeRange(start, start + std::chrono::minutes(task->durationMinutes.value_or(30))));
+        row.insert(
+            QStringLiteral("timeText"),
+            formatTimeRange(start, start + std::chrono::minutes(task->extras->durationMinutes.value_or(30))));
         row.insert(QStringLiteral("color"), QString());
     }
     row.insert(QStringLiteral("key"), item.key);

@@ -235,7 +235,7 @@ std::vector<TimelineItem> layoutColumn(QDate day, const std::vector<GoogleCalend
         item.itemKey = task.id;
         item.index = int(i);
         item.draggable = open;
-        const qint64 duration = task.durationMinutes.value_or(0);
+        const qint64 duration = task.extras->durationMinutes.value_or(0);
         if (duration >= 1) {
             const std::optional<TimelineSegment> segment =
                 clipToDay(day, *start + std::chrono::minutes(duration), *start);

@@ -166,7 +166,7 @@ std::optional<QVariantMap> taskCard(const Json &item, const DateTime &now)
         }
         chips << due;
     }
-    if (!task.reminderOffsets.isEmpty())
+    if (!task.extras->reminderOffsets.isEmpty())
         chips << chip(glyph::alarm, QString());
     card[QStringLiteral("chips")] = chips;
     setOpen(card, QStringLiteral("task"), task.id, QStringLiteral("Open task"));

@@ -329,7 +329,7 @@ QCoro::Task<> VersionPreviewModel::load(QPointer<VersionPreviewModel> self)
             self->m_taskDetail = version;
             self->showVersion(version.descriptionDelta, version.title);
             if (now && !self->m_error)
-                self->compareWith(now->descriptionDelta, now->description, now->title, now->version);
+                self->compareWith(now->extras->descriptionDelta, now->description, now->title, now->version);
         }
         self->m_loading = false;
         emit self->changed();

@@ -103,7 +103,7 @@ QCoro::Task<> pickTaskGoal(TaskActionContext context, Task task)
 {
     ProviderContainer *container = context.container;
     const std::vector<ChoiceMenuOption> options = goalMenuOptions(container->read(activeGoalsProvider));
-    const std::optional<QString> current = task.goalId.value_or(QString());
+    const std::optional<QString> current = task.extras->goalId.value_or(QString());
     const auto show = container->read(showChoiceMenuProvider);
     const std::optional<QString> chosen = co_await show(context.anchor, options, current, kGoalMenuTitle);
     if (!chosen || !isScreenShown(context.screen))

@@ -15,7 +15,7 @@ const QString kApplyScheduleName = QStringLiteral("applyScheduleChoice");
 bool datePartChanged(const Task &task, const ScheduleChoice &choice)
 {
     return choice.dueDate != task.dueDate || choice.hasDueTime.value_or(false) != task.hasDueTime ||
-           choice.durationMinutes != task.durationMinutes;
+           choice.durationMinutes != task.extras->durationMinutes;
 }
 
 QCoro::Task<> applyRecurrenceChoice(ProviderContainer *container, Task task,
@@ -71,10 +71,10 @@ SchedulePickerSeed schedulePickerSeed(const Task &task, MenuAnchor anchor)
     SchedulePickerSeed seed;
     seed.anchor = std::move(anchor);
     seed.dueDate = task.dueDate;
-    seed.durationMinutes = task.durationMinutes;
+    seed.durationMinutes = task.extras->durationMinutes;
     seed.hasDueTime = task.hasDueTime;
     seed.rule = scheduleRecurrenceOfTask(task);
-    seed.reminderOffsets = std::make_shared<const QList<qint64>>(task.reminderOffsets);
+    seed.reminderOffsets = std::make_shared<const QList<qint64>>(task.extras->reminderOffsets);
     seed.isRecurring = task.isRecurring;
     seed.allowRecurrence = !task.parentId || task.isRecurring;
     return seed;
@@ -92,7 +92,7 @@ std::optional<UpdateTaskRequest> scheduleUpdateFor(const Task &task, const Sched
         request.dueDate = choice.dueDate;
         request.hasDueTime = choice.hasDueTime;
         request.durationMinutes = choice.durationMinutes;
-        if (!choice.durationMinutes && task.durationMinutes)
+        if (!choice.durationMinutes && task.extras->durationMinutes)
             request.clearDuration = true;
     }
     if (remindersChanged)

@@ -355,8 +355,8 @@ void TaskOrganizer::invalidateMoveCounts(const std::set<QString> &affectedProjec
         container.invalidate(allProjectCountsProvider);
     std::set<QString> goals;
     for (const Task &task : tasks) {
-        if (task.goalId)
-            goals.insert(*task.goalId);
+        if (task.extras->goalId)
+            goals.insert(*task.extras->goalId);
     }
     if (auto invalidateGoal = container.read(invalidateGoalTasksProvider)) {
         for (const QString &goal : goals)

@@ -105,7 +105,7 @@ QCoro::Task<std::optional<Task>> buildTaskDetail(Ref &ref, const QString &id)
     const TaskRef loaded = ref.watch(taskByIdProvider(id));
     if (!loaded)
         return fetchTask(std::move(repository), id);
-    if (loaded->descriptionDelta)
+    if (loaded->extras->descriptionDelta)
         return answer(*loaded);
     if (auto saved = TaskDetailById::savedBodyFor(*loaded, ref.watch(savedTaskBodiesProvider)))
         return answer(std::move(saved));
@@ -223,7 +223,7 @@ std::optional<Task> TaskDetailById::savedBodyFor(const Task &task, const SavedTa
         return std::nullopt;
     Task withBody = task;
     withBody.description = saved->second.description;
-    withBody.descriptionDelta = saved->second.descriptionDelta;
+    withBody.extras.edit().descriptionDelta = saved->second.descriptionDelta;
     return withBody;
 }
 
@@ -235,7 +235,7 @@ QCoro::Task<Task> TaskDetailById::hydrateBody(std::shared_ptr<TaskRepository> re
         const Task fetched = co_await repository->getTask(loaded.id);
         Task full = loaded;
         full.description = fetched.description;
-        full.descriptionDelta = fetched.descriptionDelta;
+        full.extras.edit().descriptionDelta = fetched.extras->descriptionDelta;
         if (remember)
             remember(full);
         co_return full;

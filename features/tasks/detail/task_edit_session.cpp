@@ -32,7 +32,7 @@ bool hasText(const std::optional<QString> &text)
 // description at all (a plain-only copy would lose the formatting).
 bool isAdoptable(const Task &task)
 {
-    return task.descriptionDelta.has_value() || !hasText(task.description);
+    return task.extras->descriptionDelta.has_value() || !hasText(task.description);
 }
 
 } // namespace
@@ -78,15 +78,15 @@ QString taskConflictCopyTitle(const QString &title)
 
 bool descriptionMatches(const Task &task, const QString &json, bool documentIsEmpty)
 {
-    if (!task.descriptionDelta)
+    if (!task.extras->descriptionDelta)
         return documentIsEmpty;
-    return jsonTextsDeepEqual(*task.descriptionDelta, json);
+    return jsonTextsDeepEqual(*task.extras->descriptionDelta, json);
 }
 
 bool descriptionPairEquals(const Task &a, const Task &b)
 {
-    if (a.descriptionDelta || b.descriptionDelta)
-        return jsonTextsDeepEqual(a.descriptionDelta, b.descriptionDelta);
+    if (a.extras->descriptionDelta || b.extras->descriptionDelta)
+        return jsonTextsDeepEqual(a.extras->descriptionDelta, b.extras->descriptionDelta);
     return a.description.value_or(QString()) == b.description.value_or(QString());
 }
 
@@ -311,7 +311,7 @@ QCoro::Task<> TaskEditSession::save(TaskEditSession *self, std::shared_ptr<bool>
         request.descriptionDelta = delta;
         if (!markdown && hasText(base->task.description))
             request.clearDescription = true;
-        if (!delta && base->task.descriptionDelta)
+        if (!delta && base->task.extras->descriptionDelta)
             request.clearDescriptionDelta = true;
     }
     if (!base->unanswered)
@@ -323,7 +323,7 @@ QCoro::Task<> TaskEditSession::save(TaskEditSession *self, std::shared_ptr<bool>
         base->task.title = *request.title;
     if (descriptionChanged) {
         base->task.description = request.description;
-        base->task.descriptionDelta = request.descriptionDelta;
+        base->task.extras.edit().descriptionDelta = request.descriptionDelta;
     }
     if (answer)
         base->task.version = answer->version;
@@ -423,7 +423,7 @@ QCoro::Task<> TaskEditSession::rebaseOnServerCopy(TaskEditSession *self, std::sh
             base->titleOverride = server.title;
     }
     if (description.takeServer())
-        editor->load(server.descriptionDelta, server.description);
+        editor->load(server.extras->descriptionDelta, server.description);
     base->task = server;
     base->heldServerCopy.reset();
     base->unanswered = false;
@@ -465,11 +465,12 @@ QCoro::Task<> TaskEditSession::keepSetAsideDraftAsCopy(TaskEditPorts ports, Task
     const QString draftTitle = draft.title.value_or(visibleTitle);
     // The draft's document through the same editor the task page uses.
     Task drafted = task;
-    drafted.descriptionDelta = draft.contentDelta;
+    drafted.extras.edit().descriptionDelta = draft.contentDelta;
     const std::unique_ptr<TaskDescriptionEditor> decoded = ports.makeEditor(drafted);
     FieldEditState description;
     description.serverChanged = true;
-    description.localChanged = !jsonTextsDeepEqual(std::optional(draft.contentDelta), task.descriptionDelta);
+    description.localChanged =
+        !jsonTextsDeepEqual(std::optional(draft.contentDelta), task.extras->descriptionDelta);
     description.localBlank = decoded->isEmpty();
     const bool titleDiffers = draftTitle != visibleTitle && !draftTitle.isEmpty();
     if (!titleDiffers && !description.needsCopy())
@@ -504,8 +505,8 @@ QCoro::Task<> TaskEditSession::recoverDraft(TaskEditSession *self, std::shared_p
         steps.baseVersion = task.version;
         steps.stillCurrent = [self, alive, editor] { return *alive && self->mounted() && self->m_editor == editor; };
         steps.matchesStored = [task](const EditorDraft &draft) {
-            return std::optional(draft.contentDelta) == task.descriptionDelta
-                   && draft.title.value_or(QString()) == stripMentionMarkup(task.title);
+            return std::optional(draft.contentDelta) == task.extras->descriptionDelta &&
+                   draft.title.value_or(QString()) == stripMentionMarkup(task.title);
         };
         steps.apply = [self, editor](const EditorDraft &draft) {
             editor->load(draft.contentDelta, std::nullopt);
@@ -581,7 +582,7 @@ void TaskEditSession::adoptNewerCopy()
     m_base->task = *candidate;
     m_base->heldServerCopy.reset();
     if (differs) {
-        m_editor->load(candidate->descriptionDelta, candidate->description);
+        m_editor->load(candidate->extras->descriptionDelta, candidate->description);
         m_base->descriptionSnapshot = m_editor->documentJson();
         m_autosaver->rebaseline(snapshot());
         notify();

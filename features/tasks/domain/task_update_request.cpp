@@ -102,18 +102,20 @@ Task applyTaskPatch(const UpdateTaskRequest &request, const Task &task, const Da
     result.title = request.title.value_or(task.title);
     result.hasDueTime = request.hasDueTime.value_or(task.hasDueTime);
     result.priority = request.priority.value_or(task.priority);
-    result.reminderOffsets = request.reminderOffsets.value_or(task.reminderOffsets);
     result.description = patched(request.clearDescription, request.description, task.description);
-    result.descriptionDelta =
-        patched(request.clearDescriptionDelta, request.descriptionDelta, task.descriptionDelta);
     result.dueDate = patched(request.clearDueDate, request.dueDate, task.dueDate);
-    result.durationMinutes = patched(request.clearDuration, request.durationMinutes, task.durationMinutes);
     result.areaId = patched(request.clearAreaId, request.areaId, task.areaId);
     result.projectId = patched(request.clearProjectId, request.projectId, task.projectId);
     result.sectionId = patched(request.clearSectionId, request.sectionId, task.sectionId);
     result.deadline = patched(request.clearDeadline, request.deadline, task.deadline);
     result.parentId = patched(request.clearParentId, request.parentId, task.parentId);
-    result.goalId = patched(request.clearGoalId, request.goalId, task.goalId);
+    const TaskExtras &before = *task.extras;
+    TaskExtras &extras = result.extras.edit();
+    extras.reminderOffsets = request.reminderOffsets.value_or(before.reminderOffsets);
+    extras.descriptionDelta =
+        patched(request.clearDescriptionDelta, request.descriptionDelta, before.descriptionDelta);
+    extras.durationMinutes = patched(request.clearDuration, request.durationMinutes, before.durationMinutes);
+    extras.goalId = patched(request.clearGoalId, request.goalId, before.goalId);
     result.updatedAt = now;
     return result;
 }
@@ -171,9 +173,9 @@ Json queuedBaseJson(const Task &task)
     Json base = Json::object();
     base["version"] = task.version;
     base["title"] = writeValue(task.title);
-    if (task.descriptionDelta || !task.description) {
+    if (task.extras->descriptionDelta || !task.description) {
         base["description"] = writeValue(task.description);
-        base["description_delta"] = writeValue(task.descriptionDelta);
+        base["description_delta"] = writeValue(task.extras->descriptionDelta);
     }
     return base;
 }

@@ -31,9 +31,9 @@ UpdateTaskRequest allDayRequest(const Task &task, QDate day)
     // A date-only due date is the UTC midnight of its day.
     request.dueDate = DateTime::utc(day.year(), day.month(), day.day());
     request.hasDueTime = false;
-    if (task.durationMinutes)
+    if (task.extras->durationMinutes)
         request.clearDuration = true;
-    if (!task.reminderOffsets.isEmpty())
+    if (!task.extras->reminderOffsets.isEmpty())
         request.reminderOffsets = QList<qint64>();
     return request;
 }
@@ -43,7 +43,7 @@ UpdateTaskRequest timedRequest(const Task &task, const DateTime &slot, const QLi
     UpdateTaskRequest request;
     request.dueDate = slot;
     request.hasDueTime = true;
-    if (!task.hasDueTime && task.reminderOffsets.isEmpty() && !defaults.isEmpty())
+    if (!task.hasDueTime && task.extras->reminderOffsets.isEmpty() && !defaults.isEmpty())
         request.reminderOffsets = defaults;
     return request;
 }

@@ -105,7 +105,7 @@ TaskEditorModel::~TaskEditorModel()
 std::unique_ptr<TaskDescriptionEditor> TaskEditorModel::makeEditor(const Task &task)
 {
     auto made =
-        std::make_unique<BlockDescriptionEditor>(task.descriptionDelta, task.description, m_scheduler,
+        std::make_unique<BlockDescriptionEditor>(task.extras->descriptionDelta, task.description, m_scheduler,
                                                  m_compose ? m_compose(task.id) : UnifiedEditorComposer());
     made->setReadOnly(task.completedAt.has_value());
     return made;

@@ -41,8 +41,8 @@ const Provider<std::shared_ptr<OpenTaskDescriptions>> openTaskDescriptionsProvid
 
 UpdateTaskRequest taskDescriptionWithBlock(const Task &task, const Json &block, const std::vector<int> &path)
 {
-    editor::EditorState state(
-        loadEditorDocument(UnifiedEditorController::loadContent(task.descriptionDelta, task.description)));
+    editor::EditorState state(loadEditorDocument(
+        UnifiedEditorController::loadContent(task.extras->descriptionDelta, task.description)));
     insertImageBlockAt(state, block, path);
     UpdateTaskRequest request;
     request.descriptionDelta = editorDocumentJsonText(state.document());

@@ -109,7 +109,7 @@ const StateProvider<SavedTaskBodies> savedTaskBodiesProvider(
 void rememberSavedTaskBody(ProviderContainer &container, const Task &task)
 {
     container.notifier(savedTaskBodiesProvider).update([&task](SavedTaskBodies bodies) {
-        bodies[task.id] = SavedTaskBody{task.version, task.description, task.descriptionDelta};
+        bodies[task.id] = SavedTaskBody{task.version, task.description, task.extras->descriptionDelta};
         return bodies;
     });
 }
@@ -150,10 +150,10 @@ std::optional<Task> findTaskInListState(const CacheBackedNotifier<Task> &notifie
 void invalidateMovedTaskCounts(ProviderContainer &container, const Task &before, const Task &after)
 {
     if (before.projectId == after.projectId && before.parentId == after.parentId &&
-        before.goalId == after.goalId)
+        before.extras->goalId == after.extras->goalId)
         return;
-    invalidateTaskCountProviders(container, before.parentId, before.projectId, before.goalId);
-    invalidateTaskCountProviders(container, after.parentId, after.projectId, after.goalId);
+    invalidateTaskCountProviders(container, before.parentId, before.projectId, before.extras->goalId);
+    invalidateTaskCountProviders(container, after.parentId, after.projectId, after.extras->goalId);
 }
 
 DateTime TaskMutations::now() const
@@ -176,7 +176,7 @@ void TaskMutations::startSilentTaskListRefresh()
 
 void TaskMutations::invalidateCountsOf(const Task &task)
 {
-    invalidateTaskCountProviders(container(), task.parentId, task.projectId, task.goalId);
+    invalidateTaskCountProviders(container(), task.parentId, task.projectId, task.extras->goalId);
 }
 
 std::optional<CurrentTask> findLoadedTask(ProviderContainer &container, const QString &id)

@@ -71,7 +71,7 @@ const QList<qint64> &taskReminderOffsets(const Task &task, const QList<qint64> &
     static const QList<qint64> none;
     if (task.completedAt || !task.dueDate || !task.hasDueTime)
         return none;
-    return task.reminderOffsets.isEmpty() ? defaultOffsets : task.reminderOffsets;
+    return task.extras->reminderOffsets.isEmpty() ? defaultOffsets : task.extras->reminderOffsets;
 }
 
 ScheduledReminder taskReminderAt(const Task &task, qint64 offset, const std::optional<QString> &projectName)

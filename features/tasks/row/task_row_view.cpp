@@ -206,7 +206,7 @@ TaskRowView buildTaskRowView(const Task &task, const TaskRowOptions &options, co
             view.dueColor = *dueDay < today ? RowColor::overdue : RowColor::dueToday;
         }
     }
-    view.showBell = !task.reminderOffsets.isEmpty() && !task.completedAt && !completedLocally;
+    view.showBell = !task.extras->reminderOffsets.isEmpty() && !task.completedAt && !completedLocally;
     if (extras.subtasksTotal > 0) {
         view.subtaskText = QStringLiteral("%1/%2").arg(extras.subtasksDone).arg(extras.subtasksTotal);
         view.subtasksAllDone = extras.subtasksDone >= extras.subtasksTotal;
@@ -234,7 +234,7 @@ TaskRowView buildTaskRowView(const Task &task, const TaskRowOptions &options, co
 
 QString taskDurationText(const Task &task)
 {
-    const qint64 minutes = task.durationMinutes.value_or(0);
+    const qint64 minutes = task.extras->durationMinutes.value_or(0);
     if (minutes <= 0)
         return QString();
     const qint64 hours = minutes / 60;

@@ -27,8 +27,8 @@ CalendarItem taskItem(const Task &task)
     CalendarItem item{CalendarItem::Kind::task, task.id, task.title, 0, 0, 0};
     if (task.hasDueTime && task.dueDate) {
         item.startMinute = minuteOfDay(task.dueDate->toLocal());
-        item.lengthMinutes =
-            lengthWithinDay(item.startMinute, task.durationMinutes.value_or(kCalendarDefaultLengthMinutes));
+        item.lengthMinutes = lengthWithinDay(
+            item.startMinute, task.extras->durationMinutes.value_or(kCalendarDefaultLengthMinutes));
     }
     return item;
 }

@@ -173,18 +173,18 @@ CreateTaskRequest duplicateTaskRequest(const Task &task)
     CreateTaskRequest request;
     request.title = task.title + QStringLiteral(" (copy)");
     request.description = task.description;
-    request.descriptionDelta = task.descriptionDelta;
+    request.descriptionDelta = task.extras->descriptionDelta;
     request.dueDate = task.dueDate;
     request.hasDueTime = task.hasDueTime;
-    request.durationMinutes = task.durationMinutes;
-    request.startDate = task.startDate;
+    request.durationMinutes = task.extras->durationMinutes;
+    request.startDate = task.extras->startDate;
     request.priority = task.priority;
     request.areaId = task.areaId;
     request.projectId = task.projectId;
     request.sectionId = task.sectionId;
     request.deadline = task.deadline;
-    request.goalId = task.goalId;
-    request.reminderOffsets = task.reminderOffsets;
+    request.goalId = task.extras->goalId;
+    request.reminderOffsets = task.extras->reminderOffsets;
     return request;
 }
 
@@ -192,9 +192,9 @@ std::optional<UpdateTaskRequest> scheduleResultUpdate(const Task &task, const Sc
 {
     const bool hasDueTime = result.hasDueTime.value_or(false);
     const bool dateChanged = result.dueDate != task.dueDate || hasDueTime != task.hasDueTime ||
-                             result.durationMinutes != task.durationMinutes;
+                             result.durationMinutes != task.extras->durationMinutes;
     const QList<qint64> offsets = offsetsOf(result);
-    const bool remindersChanged = offsets != task.reminderOffsets;
+    const bool remindersChanged = offsets != task.extras->reminderOffsets;
     if (!dateChanged && !remindersChanged)
         return std::nullopt;
     UpdateTaskRequest request;
@@ -202,7 +202,7 @@ std::optional<UpdateTaskRequest> scheduleResultUpdate(const Task &task, const Sc
         request.dueDate = result.dueDate;
         request.hasDueTime = hasDueTime;
         request.durationMinutes = result.durationMinutes;
-        if (!result.durationMinutes && task.durationMinutes)
+        if (!result.durationMinutes && task.extras->durationMinutes)
             request.clearDuration = true;
     }
     if (remindersChanged)

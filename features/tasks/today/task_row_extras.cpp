@@ -48,8 +48,9 @@ TaskRowExtras gatherTaskRowExtras(ProviderContainer &container, const Task &task
 {
     TaskRowExtras extras;
     extras.pendingSync = container.read(pendingEntityIdsProvider(QStringLiteral("tasks"))).count(task.id) > 0;
-    if (task.parentId || task.noteId) {
-        if (const auto parent = container.read(taskParentProvider(TaskParentKey{task.parentId, task.noteId}))) {
+    if (task.parentId || task.extras->noteId) {
+        if (const auto parent =
+                container.read(taskParentProvider(TaskParentKey{task.parentId, task.extras->noteId}))) {
             extras.parentTitle = parent->title;
             extras.parentIsNote = parent->kind == TaskParentRef::Kind::note;
         }

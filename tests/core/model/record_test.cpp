@@ -237,7 +237,7 @@ Task taskWithOffsets(QList<qint64> offsets)
     Task task;
     task.id = "t";
     task.title = "T";
-    task.reminderOffsets = std::move(offsets);
+    task.extras.edit().reminderOffsets = std::move(offsets);
     return task;
 }
 
@@ -285,9 +285,9 @@ std::vector<EqualityCase> equalityCases()
     TagContents totalsOtherWay{"t", "T"};
     totalsOtherWay.totals = {{"note", 2}, {"task", 1}};
     Task spaced = taskWithOffsets({});
-    spaced.descriptionDelta = R"({"ops": []})";
+    spaced.extras.edit().descriptionDelta = R"({"ops": []})";
     Task compact = taskWithOffsets({});
-    compact.descriptionDelta = R"({"ops":[]})";
+    compact.extras.edit().descriptionDelta = R"({"ops":[]})";
     const auto sharedItem = std::make_shared<const TagContentItem>(TagContentItem{"i", "I", std::nullopt});
     TagContents sharing{"t", "T"};
     sharing.notes = {sharedItem};

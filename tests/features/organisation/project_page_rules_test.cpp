@@ -197,7 +197,7 @@ TEST(ProjectPageRulesTest, TheMetaLinesDurationText)
     };
     for (const auto &[minutes, text] : cases) {
         Task task;
-        task.durationMinutes = minutes;
+        task.extras.edit().durationMinutes = minutes;
         EXPECT_EQ(taskDurationText(task), text) << minutes.value_or(-1);
     }
 }

@@ -119,7 +119,7 @@ inline Task timedTask(const QString &id, const DateTime &due, QList<qint64> offs
     task.title = title;
     task.dueDate = due;
     task.hasDueTime = true;
-    task.reminderOffsets = std::move(offsets);
+    task.extras.edit().reminderOffsets = std::move(offsets);
     return task;
 }
 

@@ -83,7 +83,7 @@ TEST(TaskReminderTexts, TheShownCheckKeepsOnlyWhatTheTaskStillWants)
     const auto reminder = taskReminders(task, {}, due.subtract(std::chrono::hours(1)), std::nullopt).front();
     EXPECT_TRUE(taskStillWantsReminder(task, {}, reminder, reminder.fireAt));
     Task edited = task;
-    edited.reminderOffsets = {30};
+    edited.extras.edit().reminderOffsets = {30};
     EXPECT_FALSE(taskStillWantsReminder(edited, {}, reminder, reminder.fireAt)) << "its offset was removed";
     EXPECT_FALSE(taskStillWantsReminder(std::nullopt, {}, reminder, reminder.fireAt)) << "deleted";
     ScheduledReminder snooze = reminder;

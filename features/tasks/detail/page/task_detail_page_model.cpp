@@ -139,8 +139,8 @@ void TaskDetailPageModel::rebuild()
     }
 
     m_parent.reset();
-    if (m_task && (m_task->parentId || m_task->noteId)) {
-        const TaskParentKey key{m_task->parentId, m_task->noteId};
+    if (m_task && (m_task->parentId || m_task->extras->noteId)) {
+        const TaskParentKey key{m_task->parentId, m_task->extras->noteId};
         if (m_taskWatches.empty()) {
             m_taskWatches.push_back(hold(
                 m_container.listen(taskParentProvider(key), [this](const auto &, const auto &) { rebuild(); })));

@@ -107,10 +107,10 @@ QString formatScheduleSummary(const std::optional<DateTime> &dueDate, std::optio
 
 std::optional<QString> scheduleSummary(const Task &task)
 {
-    if (!task.dueDate && !task.isRecurring && task.reminderOffsets.isEmpty())
+    if (!task.dueDate && !task.isRecurring && task.extras->reminderOffsets.isEmpty())
         return std::nullopt;
-    return formatScheduleSummary(task.dueDate, task.durationMinutes, task.hasDueTime, task.isRecurring,
-                                 recurrenceRuleOfTask(task));
+    return formatScheduleSummary(task.dueDate, task.extras->durationMinutes, task.hasDueTime,
+                                 task.isRecurring, recurrenceRuleOfTask(task));
 }
 
 DeadlineState deadlineStateOf(const Task &task, QDate today)
@@ -163,10 +163,10 @@ std::optional<QString> panelDeadlineLabel(const Task &task, QDate today)
 
 std::optional<QString> goalTitleOf(const Task &task, const std::vector<Goal> &goals)
 {
-    if (!task.goalId)
+    if (!task.extras->goalId)
         return std::nullopt;
     for (const Goal &goal : goals) {
-        if (goal.id == *task.goalId)
+        if (goal.id == *task.extras->goalId)
             return goal.title;
     }
     return QStringLiteral("Unknown goal");

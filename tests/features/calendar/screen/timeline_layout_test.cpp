@@ -40,7 +40,7 @@ std::shared_ptr<const Task> timedTask(const QString &id, int hour, int minute, s
     task->id = id;
     task->dueDate = DateTime::local(kDay.year(), kDay.month(), kDay.day(), hour, minute).toUtc();
     task->hasDueTime = true;
-    task->durationMinutes = duration;
+    task->extras.edit().durationMinutes = duration;
     return task;
 }
 

@@ -258,13 +258,13 @@ TEST_F(TaskActionsTest, ScheduleChoicesSendOnlyWhatChanged)
     Task timed = makeTask("t1");
     timed.dueDate = due;
     timed.hasDueTime = true;
-    timed.durationMinutes = 30;
-    timed.reminderOffsets = {10};
+    timed.extras.edit().durationMinutes = 30;
+    timed.extras.edit().reminderOffsets = {10};
     Task repeating = makeTask("t1", std::nullopt, true);
     repeating.dueDate = due;
-    repeating.reminderOffsets = {10};
+    repeating.extras.edit().reminderOffsets = {10};
     Task noDuration = timed;
-    noDuration.durationMinutes.reset();
+    noDuration.extras.edit().durationMinutes.reset();
 
     struct Case {
         const char *name;
@@ -413,7 +413,7 @@ TEST_F(TaskActionsTest, AttributePicksSendOneUpdateOrNothing)
 {
     Task task = makeTask("t1");
     task.sectionId = QStringLiteral("sec1");
-    task.goalId = QStringLiteral("g1");
+    task.extras.edit().goalId = QStringLiteral("g1");
     struct Case {
         const char *name;
         std::function<QCoro::Task<>(TaskActionContext)> act;

@@ -252,7 +252,7 @@ TEST_F(TaskDetailTest, DetailFetchesTheFullBodyOncePerVersion)
         const Task &task = *detail.value();
         EXPECT_EQ(fetches(), step.fetchesAfter);
         EXPECT_EQ(task.description, QStringLiteral("Full body"));
-        EXPECT_TRUE(task.descriptionDelta.has_value());
+        EXPECT_TRUE(task.extras->descriptionDelta.has_value());
         EXPECT_EQ(task.version, step.version) << "fields other than the body stay as loaded";
         EXPECT_NE(task.title, QStringLiteral("Server title"));
     }
@@ -274,7 +274,7 @@ TEST_F(TaskDetailTest, DetailOfTasksWithBodyMissingOrFailing)
          {makeTask("t1",
                    [](Task &t) {
                        t.description = QStringLiteral("Own");
-                       t.descriptionDelta = QStringLiteral("[]");
+                       t.extras.edit().descriptionDelta = QStringLiteral("[]");
                    })},
          200,
          0,

@@ -70,7 +70,7 @@ struct FakeService {
         task.id = QStringLiteral("t1");
         task.title = QStringLiteral("Plan trip");
         task.description = QStringLiteral("pack");
-        task.descriptionDelta = docOf(QStringLiteral("pack"));
+        task.extras.edit().descriptionDelta = docOf(QStringLiteral("pack"));
         task.version = 3;
         task.areaId = QStringLiteral("a1");
     }
@@ -82,7 +82,7 @@ struct FakeService {
             task.title = *title;
         if (description) {
             task.description = *description;
-            task.descriptionDelta = docOf(*description);
+            task.extras.edit().descriptionDelta = docOf(*description);
         }
         ++task.version;
     }
@@ -102,7 +102,7 @@ struct FakeService {
         if (request.description || request.clearDescription.value_or(false))
             self->task.description = request.description;
         if (request.descriptionDelta || request.clearDescriptionDelta.value_or(false))
-            self->task.descriptionDelta = request.descriptionDelta;
+            self->task.extras.edit().descriptionDelta = request.descriptionDelta;
         ++self->task.version;
         Task answer = self->task; // co_return would move from the member
         co_return answer;
@@ -114,7 +114,7 @@ struct FakeService {
         copy.id = QStringLiteral("copy1");
         copy.title = request.title;
         copy.description = request.description;
-        copy.descriptionDelta = request.descriptionDelta;
+        copy.extras.edit().descriptionDelta = request.descriptionDelta;
         co_return copy;
     }
 };
@@ -147,7 +147,7 @@ struct Harness {
         ports.hasPendingChange = [this](const QString &) { return pendingChange; };
         ports.makeEditor = [this](const Task &task) {
             auto made = std::make_unique<FakeDescriptionEditor>();
-            made->load(task.descriptionDelta, task.description);
+            made->load(task.extras->descriptionDelta, task.description);
             if (!editor)
                 editor = made.get();
             return made;
@@ -197,7 +197,7 @@ TEST(TaskEditSessionTest, ANewerCopyWaitsWhileTypingAndIsAdoptedAfterACleanSave)
     h.editor->type(QStringLiteral("pack bags"));
     Task newer = h.service.task;
     newer.version = 9;
-    newer.descriptionDelta = docOf(QStringLiteral("elsewhere"));
+    newer.extras.edit().descriptionDelta = docOf(QStringLiteral("elsewhere"));
     h.session->attachTask(newer);
     h.scheduler.runMicrotasks();
     EXPECT_EQ(h.editor->text, QStringLiteral("pack bags")) << "nothing applied while typing";
@@ -220,7 +220,7 @@ TEST(TaskEditSessionTest, ASelectionOrAnUnsentOfflineChangeHoldsANewerCopyBack)
     h.open();
     Task newer = h.service.task;
     newer.version = 5;
-    newer.descriptionDelta = docOf(QStringLiteral("theirs"));
+    newer.extras.edit().descriptionDelta = docOf(QStringLiteral("theirs"));
     h.editor->selected = true;
     h.session->attachTask(newer);
     h.scheduler.runMicrotasks();
@@ -237,7 +237,7 @@ TEST(TaskEditSessionTest, ASelectionOrAnUnsentOfflineChangeHoldsANewerCopyBack)
     EXPECT_EQ(h.session->base()->task.version, 5) << "an offline save keeps the base version";
     h.pendingChange = true;
     newer.version = 6;
-    newer.descriptionDelta = docOf(QStringLiteral("newer still"));
+    newer.extras.edit().descriptionDelta = docOf(QStringLiteral("newer still"));
     h.session->attachTask(newer);
     h.scheduler.runMicrotasks();
     EXPECT_EQ(h.editor->text, QStringLiteral("mine offline")) << "the unsent change is not overwritten";
@@ -388,7 +388,7 @@ TEST(TaskEditSessionTest, ConflictCopyTitlesStayWithinTheTitleLimit)
         EXPECT_EQ(h.service.creates[0].title, expected);
         EXPECT_FALSE(validateCreateTaskRequest(h.service.creates[0])) << "the copy passes the title check";
         EXPECT_EQ(h.session->titleText(), QStringLiteral("Their title"));
-        EXPECT_EQ(h.service.task.descriptionDelta, docOf(QStringLiteral("pack more")));
+        EXPECT_EQ(h.service.task.extras->descriptionDelta, docOf(QStringLiteral("pack more")));
     }
 }
 

@@ -103,20 +103,21 @@ TEST_F(ScheduleTexts, SummaryJoinsTheDayAndTheRepeat)
     };
     const Case cases[] = {
         {"nothing", task([](Task &) {}), std::nullopt},
-        {"reminders only", task([](Task &t) { t.reminderOffsets = {10}; }), QStringLiteral("Schedule")},
+        {"reminders only", task([](Task &t) { t.extras.edit().reminderOffsets = {10}; }),
+         QStringLiteral("Schedule")},
         {"all day today", task([](Task &t) { t.dueDate = DateTime::utc(2026, 3, 10); }),
          QStringLiteral("Today")},
         {"tomorrow for 30 minutes", task([&](Task &t) {
              t.dueDate = nine;
              t.hasDueTime = true;
-             t.durationMinutes = 30;
+             t.extras.edit().durationMinutes = 30;
          }),
          relativeDayLabel(DateTime::local(shown.year(), shown.month(), shown.day())) + QStringLiteral(", ") +
              formatTimeRange(shown, shown.add(std::chrono::minutes(30)))},
         {"a time without a duration", task([&](Task &t) {
              t.dueDate = nine;
              t.hasDueTime = true;
-             t.durationMinutes = 0;
+             t.extras.edit().durationMinutes = 0;
          }),
          relativeDayLabel(DateTime::local(shown.year(), shown.month(), shown.day())) + QStringLiteral(", ") +
              formatClockTime(shown)},
@@ -224,7 +225,7 @@ TEST(TaskPropertySummaries, GoalAndPriorityWords)
     run.title = QStringLiteral("Run a marathon");
     Task task;
     EXPECT_FALSE(goalTitleOf(task, {run}));
-    task.goalId = QStringLiteral("g1");
+    task.extras.edit().goalId = QStringLiteral("g1");
     EXPECT_EQ(goalTitleOf(task, {run}), QStringLiteral("Run a marathon"));
     EXPECT_EQ(goalTitleOf(task, {}), QStringLiteral("Unknown goal")) << "also while the goals have not loaded";
     EXPECT_EQ(priorityWord(TaskPriority::high), QStringLiteral("High"));

@@ -30,11 +30,11 @@ Task fullTask()
     task.id = "t1";
     task.title = "Plan @[Ann](person:p1)";
     task.description = "plain";
-    task.descriptionDelta = R"({"ops":[]})";
+    task.extras.edit().descriptionDelta = R"({"ops":[]})";
     task.dueDate = DateTime::utc(2026, 5, 1, 9, 30, 0, 250);
     task.hasDueTime = true;
-    task.durationMinutes = 45;
-    task.startDate = DateTime::utc(2026, 4, 30);
+    task.extras.edit().durationMinutes = 45;
+    task.extras.edit().startDate = DateTime::utc(2026, 4, 30);
     task.priority = TaskPriority::high;
     task.areaId = "a1";
     task.projectId = "p1";
@@ -43,7 +43,7 @@ Task fullTask()
     task.createdAt = DateTime::utc(2026, 3, 1, 8);
     task.updatedAt = DateTime::utc(2026, 3, 2, 8);
     task.completedAt = DateTime::utc(2026, 3, 3, 8);
-    task.reminderOffsets = {0, 1440};
+    task.extras.edit().reminderOffsets = {0, 1440};
     task.isRecurring = true;
     task.repeat.edit().recurrenceFrequency = RecurrenceFrequency::monthly;
     task.repeat.edit().recurrenceInterval = 2;
@@ -59,8 +59,8 @@ Task fullTask()
     task.repeat.edit().recurringParentId = "t0";
     task.deadline = DateTime::utc(2026, 5, 10);
     task.parentId = "t9";
-    task.goalId = "g1";
-    task.noteId = "n1";
+    task.extras.edit().goalId = "g1";
+    task.extras.edit().noteId = "n1";
     task.version = 7;
     return task;
 }
@@ -74,12 +74,12 @@ TEST(TaskJson, MissingOptionalKeysReadAsTheirDefaults)
     EXPECT_FALSE(task.hasDueTime);
     EXPECT_FALSE(task.isRecurring);
     EXPECT_EQ(task.sortOrder, 0);
-    EXPECT_TRUE(task.reminderOffsets.isEmpty());
+    EXPECT_TRUE(task.extras->reminderOffsets.isEmpty());
     EXPECT_EQ(task.repeat->recurrenceCompletedCount, 0);
     EXPECT_EQ(task.repeat->recurrenceSkippedCount, 0);
     EXPECT_EQ(task.version, 1);
     EXPECT_EQ(task.priority, TaskPriority::none);
-    EXPECT_EQ(task.durationMinutes, 30);
+    EXPECT_EQ(task.extras->durationMinutes, 30);
     EXPECT_EQ(task.repeat->recurrenceWeekdays, std::nullopt);
     EXPECT_EQ(task.createdAt, DateTime::utc(2026, 3, 1, 8));
 }
@@ -279,8 +279,8 @@ TEST(CreateTaskRequestLocally, OptimisticTaskLeavesTheRuleToTheService)
     EXPECT_EQ(task.createdAt, now);
     EXPECT_EQ(task.updatedAt, now);
     EXPECT_EQ(task.sortOrder, 2000);
-    EXPECT_EQ(task.noteId, "n1");
-    EXPECT_EQ(task.reminderOffsets, QList<qint64>{15});
+    EXPECT_EQ(task.extras->noteId, "n1");
+    EXPECT_EQ(task.extras->reminderOffsets, QList<qint64>{15});
     EXPECT_FALSE(task.isRecurring);
     EXPECT_EQ(task.repeat->recurrenceFrequency, std::nullopt);
     EXPECT_EQ(task.repeat->recurrenceWeekdays, std::nullopt);

@@ -144,12 +144,12 @@ TEST(TaskPatchApply, ChangesOnlyWhatTheRequestNames)
     task.id = "t1";
     task.title = "Old";
     task.description = "d";
-    task.goalId = "g1";
+    task.extras.edit().goalId = "g1";
     task.projectId = "p1";
     task.sectionId = "s1";
     task.dueDate = DateTime::utc(2026, 4, 1, 9);
     task.hasDueTime = true;
-    task.reminderOffsets = {10, 60};
+    task.extras.edit().reminderOffsets = {10, 60};
     task.sortOrder = 7;
     task.version = 3;
     const DateTime now = DateTime::utc(2026, 4, 2, 12);
@@ -167,10 +167,10 @@ TEST(TaskPatchApply, ChangesOnlyWhatTheRequestNames)
                                         task, now);
     const Task expected = copyWith(task, [&](Task &t) {
         t.title = "New";
-        t.goalId.reset();
+        t.extras.edit().goalId.reset();
         t.projectId.reset(); // the section and has-due-time follow the service's answer
         t.dueDate.reset();
-        t.reminderOffsets.clear();
+        t.extras.edit().reminderOffsets.clear();
         t.updatedAt = now;
     });
     EXPECT_EQ(patched, expected);
@@ -213,7 +213,7 @@ TEST(TaskUpdateQueuedBase, DescriptionsOnlyWhenTheyCanCollide)
         task.title = "T";
         task.version = 3;
         task.description = c.description;
-        task.descriptionDelta = c.delta;
+        task.extras.edit().descriptionDelta = c.delta;
         EXPECT_EQ(dumpJsonUtf8(queuedBaseJson(task)), c.base);
     }
 }

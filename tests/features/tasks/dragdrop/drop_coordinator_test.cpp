@@ -118,8 +118,8 @@ TEST_F(DropCoordinatorTest, DateDropsChangeOnlyWhatTheSlotMeans)
     Task timed = makeTask("t");
     timed.dueDate = DateTime::local(2024, 3, 6, 14, 30).toUtc();
     timed.hasDueTime = true;
-    timed.durationMinutes = 30;
-    timed.reminderOffsets = {10};
+    timed.extras.edit().durationMinutes = 30;
+    timed.extras.edit().reminderOffsets = {10};
     Task undated = makeTask("t");
     struct Case {
         const char *name;

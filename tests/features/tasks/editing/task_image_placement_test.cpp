@@ -75,7 +75,7 @@ TEST(TaskImagePlacementTest, APictureGoesIntoTheStoredDescriptionWhereItWasPut)
         Task task;
         task.id = QStringLiteral("t1");
         task.version = 7;
-        task.descriptionDelta = c.delta;
+        task.extras.edit().descriptionDelta = c.delta;
         task.description = c.description;
         const UpdateTaskRequest request = taskDescriptionWithBlock(task, picture, c.path);
         EXPECT_EQ(blocksOf(request.descriptionDelta), c.blocks);

@@ -572,7 +572,7 @@ TEST_F(TaskListProvidersTest, TimedTasksSpanTheDaysTheirDurationReaches)
             t.dueDate = c.timed ? DateTime::local(2024, 5, 10, 22) : DateTime::utc(2024, 5, 10);
             t.hasDueTime = c.timed;
             if (c.minutes > 0)
-                t.durationMinutes = c.minutes;
+                t.extras.edit().durationMinutes = c.minutes;
         })});
         QStringList days;
         for (const auto &[day, list] : m_container.read(tasksForDateRangeProvider({QDate(2024, 5, 9), 7})))
@@ -583,7 +583,7 @@ TEST_F(TaskListProvidersTest, TimedTasksSpanTheDaysTheirDurationReaches)
     setTasks({makeTask("t", [](Task &t) {
         t.dueDate = DateTime::local(2024, 5, 10, 22);
         t.hasDueTime = true;
-        t.durationMinutes = 180;
+        t.extras.edit().durationMinutes = 180;
     })});
     const auto clipped = m_container.read(tasksForDateRangeProvider({QDate(2024, 5, 11), 1}));
     ASSERT_EQ(clipped.size(), 1u);

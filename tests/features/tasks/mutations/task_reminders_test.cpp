@@ -15,7 +15,7 @@ Task dueTask(QList<qint64> offsets = {})
     task.title = QStringLiteral("Call");
     task.dueDate = DateTime::utc(2026, 3, 10, 12, 0);
     task.hasDueTime = true;
-    task.reminderOffsets = std::move(offsets);
+    task.extras.edit().reminderOffsets = std::move(offsets);
     return task;
 }
 

@@ -163,7 +163,7 @@ TEST(QueuedBase, KeepsDescriptionsUnlessOnlyAPlainOneExists)
     for (const auto &c : cases) {
         Task task = fromJson<Task>(taskRow("t1", "T"));
         task.description = c.plain;
-        task.descriptionDelta = c.rich;
+        task.extras.edit().descriptionDelta = c.rich;
         EXPECT_EQ(TaskJsonCodec::forZone().queuedBase(task), c.expected) << c.expected.dump();
     }
 }

@@ -81,7 +81,7 @@ protected:
         Task urgent = dueOn(rowTask(QStringLiteral("Call [@Ana](person:p1) about the venue")), 4);
         urgent.id = "t2";
         urgent.priority = TaskPriority::high;
-        urgent.reminderOffsets = {15};
+        urgent.extras.edit().reminderOffsets = {15};
         urgent.projectId = "p1";
         TaskRowExtras extras;
         extras.pendingSync = true;

@@ -51,7 +51,7 @@ TEST(TaskRowView, SecondaryLineAppearsOnlyWithSomethingToShow)
     EXPECT_EQ(build(withDescription).descriptionPreview, "Ask @Ana for numbers");
 
     Task reminded = rowTask();
-    reminded.reminderOffsets = {15};
+    reminded.extras.edit().reminderOffsets = {15};
     EXPECT_TRUE(build(reminded).showBell);
     reminded.completedAt = DateTime::utc(2024, 3, 6, 9);
     EXPECT_FALSE(build(reminded).showBell) << "no bell on a completed task";

@@ -14,7 +14,7 @@ TaskRef timedTask(const char *id, QDate day, int hour, int minute, std::optional
     Task task = fixtureTask(QString::fromLatin1(id), QString::fromLatin1(id), std::nullopt);
     task.dueDate = DateTime::local(day.year(), day.month(), day.day(), hour, minute);
     task.hasDueTime = true;
-    task.durationMinutes = length;
+    task.extras.edit().durationMinutes = length;
     return std::make_shared<const Task>(std::move(task));
 }
 

@@ -152,9 +152,9 @@ TEST_F(RowActionsTest, DuplicateCopiesTheContentButNotTheStructure)
     Task task = dueOn(rowTask(QStringLiteral("Plan trip")), 9, std::pair{9, 0});
     task.priority = TaskPriority::high;
     task.projectId = QStringLiteral("p1");
-    task.reminderOffsets = {15};
+    task.extras.edit().reminderOffsets = {15};
     task.parentId = QStringLiteral("parent");
-    task.noteId = QStringLiteral("n1");
+    task.extras.edit().noteId = QStringLiteral("n1");
     task.isRecurring = true;
     task.completedAt = DateTime::utc(2024, 3, 5);
     const auto copy = duplicateTaskRequest(task);
@@ -163,7 +163,7 @@ TEST_F(RowActionsTest, DuplicateCopiesTheContentButNotTheStructure)
     EXPECT_TRUE(copy.hasDueTime);
     EXPECT_EQ(copy.priority, TaskPriority::high);
     EXPECT_EQ(copy.projectId, task.projectId);
-    EXPECT_EQ(copy.reminderOffsets, task.reminderOffsets);
+    EXPECT_EQ(copy.reminderOffsets, task.extras->reminderOffsets);
     EXPECT_FALSE(copy.parentId);
     EXPECT_FALSE(copy.noteId);
     EXPECT_FALSE(copy.recurrence);
@@ -288,13 +288,13 @@ TEST_F(RowActionsServiceTest, ScheduleResultsSendWhatChanged)
     Task timed = serviceTask("t1");
     timed.dueDate = due;
     timed.hasDueTime = true;
-    timed.durationMinutes = 30;
-    timed.reminderOffsets = {10};
+    timed.extras.edit().durationMinutes = 30;
+    timed.extras.edit().reminderOffsets = {10};
     Task repeating = serviceTask("t1", true);
     repeating.dueDate = due;
-    repeating.reminderOffsets = {10};
+    repeating.extras.edit().reminderOffsets = {10};
     Task untimed = timed;
-    untimed.durationMinutes.reset();
+    untimed.extras.edit().durationMinutes.reset();
     untimed.hasDueTime = false;
 
     const auto offsets = [](QList<qint64> list) {
@@ -425,8 +425,8 @@ TEST_F(RowActionsServiceTest, PickerOpensWithTheTaskScheduleAndRepeatOnlyWhereAl
     Task repeating = serviceTask("t1", true);
     repeating.dueDate = DateTime::utc(2026, 3, 1, 9);
     repeating.hasDueTime = true;
-    repeating.durationMinutes = 45;
-    repeating.reminderOffsets = {15};
+    repeating.extras.edit().durationMinutes = 45;
+    repeating.extras.edit().reminderOffsets = {15};
     struct Case {
         const char *name;
         Task task;
@@ -453,8 +453,8 @@ TEST_F(RowActionsServiceTest, PickerOpensWithTheTaskScheduleAndRepeatOnlyWhereAl
         EXPECT_EQ(opened->isRecurring, c.task.isRecurring);
         EXPECT_EQ(opened->dueDate, c.task.dueDate);
         EXPECT_EQ(opened->hasDueTime, c.task.hasDueTime);
-        EXPECT_EQ(opened->durationMinutes, c.task.durationMinutes);
-        EXPECT_EQ(*opened->reminderOffsets, c.task.reminderOffsets);
+        EXPECT_EQ(opened->durationMinutes, c.task.extras->durationMinutes);
+        EXPECT_EQ(*opened->reminderOffsets, c.task.extras->reminderOffsets);
         ASSERT_EQ(opened->rule.has_value(), c.hasRule);
         if (c.hasRule) {
             EXPECT_EQ(opened->rule->interval, 1) << "the interval defaults to 1";

@@ -407,7 +407,7 @@ TEST_F(TodayScreenQml, TheCalendarLayoutPlacesTimedTasksOnTheDaysGridAndAFreePla
     Task standup = fixtureTask("s1", "Stand-up", std::nullopt);
     standup.dueDate = DateTime::local(2024, 3, 6, 9, 30);
     standup.hasDueTime = true;
-    standup.durationMinutes = 60;
+    standup.extras.edit().durationMinutes = 60;
     tasks.push_back(std::make_shared<const Task>(std::move(standup)));
     TodayFixture fixture(std::move(tasks), {}, false,
                          {openQuickAddComposerProvider.overrideWithValue(
