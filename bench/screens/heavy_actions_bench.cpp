@@ -24,7 +24,8 @@
 //
 // Usage: heavy_actions_bench [--runs N] [--sizes 10000,100000] [--only completion|keystroke|find|board]
 //                            [--no-memory | --memory-only]
-// ("--only" runs one measure and no memory probe: for a profiler's run.)
+// ("--only" runs one measure and no memory probe: for a profiler's run. HEAVY_BENCH_MARKS=1 prints each
+// key's span on the monotonic clock, for perf -k CLOCK_MONOTONIC.)
 //        heavy_actions_bench --memory-probe TASKS [--steps] [--settle SECONDS]
 // (one probe by itself, as the memory measure runs it: for heaptrack; "--steps" prints the memory
 // after each screen, with the window's most numerous item types; the probe waits for the account's
@@ -55,6 +56,7 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -70,6 +72,11 @@ using namespace quellory::testing;
 extern "C" void quellory_write_function_record() __attribute__((weak));
 
 namespace {
+
+double monotonicSeconds()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 
 // A measure failed to do what it measures: the run stops with this.
 struct NotMeasured : std::runtime_error {
@@ -425,10 +432,15 @@ Window {
                     QStringLiteral("the text took no focus"));
             for (const QChar letter : word) {
                 const int before = target->property("text").toString().size();
+                const double startS = monotonicSeconds();
                 kept.push_back(msToFrameShowing(
                     into, [&] { QTest::keyClick(into, letter.toLatin1()); },
                     [&] { return target->property("text").toString().size() > before; }));
                 require(kept.back() >= 0, QStringLiteral("no frame showed the typed letter"));
+                // For a profile of the keys: each key's span on the monotonic clock perf records by.
+                if (qEnvironmentVariableIsSet("HEAVY_BENCH_MARKS"))
+                    std::fprintf(stderr, "keystroke %s %.6f %.6f\n", into == shown() ? "note" : "bare", startS,
+                                 startS + kept.back() / 1000.0);
                 QTest::qWait(40);
             }
         };
