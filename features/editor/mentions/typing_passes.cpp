@@ -62,25 +62,26 @@ bool isUserEdit(const TransactionEvent &event)
     return event.phase == TransactionEvent::Phase::After && event.options.recordUndo;
 }
 
-void collectWithDescendants(const Node &node, std::vector<quint64> &ids)
+void collectWithDescendants(const Node &node, std::vector<const Node *> &blocks)
 {
-    if (std::find(ids.begin(), ids.end(), node.id()) == ids.end() && node.hasDelta())
-        ids.push_back(node.id());
+    if (std::find(blocks.begin(), blocks.end(), &node) == blocks.end() && node.hasDelta())
+        blocks.push_back(&node);
     for (const auto &child : node.children())
-        collectWithDescendants(*child, ids);
+        collectWithDescendants(*child, blocks);
 }
 
-// The blocks an edit changed the text or data of, or inserted, with what is inside them.
-std::vector<quint64> touchedBlocks(const EditorState &state, const std::vector<Operation> &operations)
+// The blocks an edit changed the text or data of, or inserted, with what is inside them: found by
+// the edit's paths, never by a search of the whole note, for they are looked at on every key.
+std::vector<const Node *> touchedBlocks(const EditorState &state, const std::vector<Operation> &operations)
 {
-    std::vector<quint64> ids;
+    std::vector<const Node *> blocks;
     const Document &document = state.document();
     for (const Operation &operation : operations) {
         switch (operation.kind) {
         case Operation::Kind::UpdateText:
         case Operation::Kind::UpdateData:
             if (const Node *node = document.nodeAt(operation.path))
-                collectWithDescendants(*node, ids);
+                collectWithDescendants(*node, blocks);
             break;
         case Operation::Kind::InsertNodes:
             for (int i = 0; i < int(operation.nodes.size()); ++i) {
@@ -89,7 +90,7 @@ std::vector<quint64> touchedBlocks(const EditorState &state, const std::vector<O
                     break;
                 path.last() += i;
                 if (const Node *node = document.nodeAt(path))
-                    collectWithDescendants(*node, ids);
+                    collectWithDescendants(*node, blocks);
             }
             break;
         case Operation::Kind::DeleteNodes:
@@ -97,7 +98,7 @@ std::vector<quint64> touchedBlocks(const EditorState &state, const std::vector<O
             break;
         }
     }
-    return ids;
+    return blocks;
 }
 
 QCoro::Task<> convertWikiLinksLater(QPointer<EditorState> state, QPointer<QObject> pass,
@@ -339,10 +340,9 @@ std::unique_ptr<QObject> installWikiLinkPass(EditorState &state, NoteLookupSuppl
             if (!notes)
                 return;
             std::vector<quint64> blocks;
-            for (quint64 id : touchedBlocks(state, *event.operations)) {
-                const Node *node = state.document().nodeWithId(id);
-                if (node && !findWikiLinkMatches(*node).empty())
-                    blocks.push_back(id);
+            for (const Node *node : touchedBlocks(state, *event.operations)) {
+                if (!findWikiLinkMatches(*node).empty())
+                    blocks.push_back(node->id());
             }
             if (!blocks.empty())
                 detach(convertWikiLinksLater(&state, pass, std::move(blocks), std::move(notes), guard,
