@@ -26,8 +26,10 @@ PacedRelay::PacedRelay(QTcpSocket *client, quint16 serverPort, std::shared_ptr<c
     : QObject(parent), m_client(client), m_server(new QTcpSocket(this)), m_pace(std::move(pace))
 {
     client->setParent(this);
-    // Unread bytes beyond one share stay in the kernel, which holds the client back.
+    // Unread bytes beyond one share stay in the kernel, which holds the client back: in a small
+    // buffer, as a slow server's, so that the kernel cannot take most of an upload at once.
     client->setReadBufferSize(shareOfATick(m_pace->bytesPerSecond()));
+    client->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, kKernelReceiveBytes);
     m_tick.setInterval(kTickMs);
     connect(&m_tick, &QTimer::timeout, this, &PacedRelay::passOnToServer);
     connect(m_server, &QTcpSocket::connected, &m_tick, qOverload<>(&QTimer::start));

@@ -34,6 +34,7 @@ public:
     PacedRelay(QTcpSocket *client, quint16 serverPort, std::shared_ptr<const ReadPace> pace, QObject *parent);
 
     static constexpr int kTickMs = 20;
+    static constexpr int kKernelReceiveBytes = 64 * 1024;
 
 private:
     void passOnToServer();
