@@ -1,8 +1,10 @@
 // Start-up warm-up of 20,000 cached rows (several kinds in one query, decoded off the event
 // loop) against the limit measured in the same run: a raw C API select of the same rows that
-// only parses their JSON, on one thread.
+// only parses their JSON, on one thread. Then the decode alone: the rows' stored text made into
+// cached rows on one thread, against simdjson's parse of the same texts.
 
 #include "bench/bench_targets.h"
+#include "bench/json/simdjson_visit.h"
 #include "bench/store/store_bench_rows.h"
 #include "core/store/entity_cache.h"
 #include "tests/support/run_task.h"
@@ -81,8 +83,58 @@ void BM_RawSelectAndParse(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * kRowCount);
 }
 
+// The store's texts of the rows, as a load reads them.
+const std::vector<StoredRowText> &storedTexts()
+{
+    static const std::vector<StoredRowText> texts = [] {
+        std::vector<StoredRowText> rows;
+        for (int i = 0; i < kRowCount; ++i) {
+            const Json row = makeRow(i);
+            rows.emplace_back(QString::fromStdString(row["id"].get<std::string>()),
+                              QByteArray::fromStdString(dumpJsonUtf8(row)));
+        }
+        return rows;
+    }();
+    return texts;
+}
+
+void BM_DecodeStoredRows(benchmark::State &state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<StoredRowText> rows = storedTexts();
+        state.ResumeTiming();
+        CachedRows decoded = decodeRowsNow(std::move(rows));
+        state.PauseTiming();
+        if (decoded.size() != std::size_t(kRowCount))
+            state.SkipWithError("the decode lost rows");
+        decoded.clear(); // freed outside the timing
+        state.ResumeTiming();
+    }
+}
+
+void BM_SimdjsonParseOfStoredRows(benchmark::State &state)
+{
+    std::vector<simdjson::padded_string> texts;
+    for (const auto &[id, text] : storedTexts())
+        texts.emplace_back(text.constData(), std::size_t(text.size()));
+    simdjson::dom::parser parser;
+    for (auto _ : state) {
+        for (const simdjson::padded_string &text : texts) {
+            simdjson::dom::element root;
+            if (parser.parse(text).get(root) != simdjson::SUCCESS) {
+                state.SkipWithError("simdjson refused a row");
+                return;
+            }
+            benchmark::DoNotOptimize(bench::visitAll(root));
+        }
+    }
+}
+
 BENCHMARK(BM_EntityCacheWarmUp)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RawSelectAndParse)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DecodeStoredRows)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SimdjsonParseOfStoredRows)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,5 +1,7 @@
 #include "core/store/cached_rows.h"
+#include "platform/json/json_limits.h"
 #include "platform/json/json_read.h"
+#include "platform/json/json_simd_reader.h"
 
 #include <QCoro/QCoroFuture>
 #include <QtConcurrent/QtConcurrentRun>
@@ -8,6 +10,7 @@
 #include <QThreadPool>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <iterator>
 #include <mutex>
@@ -15,12 +18,39 @@
 
 namespace quellory {
 
-std::optional<QString> rowIdText(const Json &row)
+namespace {
+
+// A row's "id" member as text (a number as written), unless missing or null.
+std::optional<QString> idTextOf(const Json *id)
 {
-    const Json *id = findMember(row, "id");
     if (!id || id->is_null())
         return std::nullopt;
     return id->is_string() ? QString::fromStdString(id->get_ref<const std::string &>()) : dumpJsonString(*id);
+}
+
+// A row's "version" member when that is a number, truncated to an integer.
+std::optional<qint64> versionOf(const Json *version)
+{
+    if (!version || !version->is_number())
+        return std::nullopt;
+    if (version->is_number_integer())
+        return version->get<qint64>();
+    const double value = version->get<double>();
+    if (!std::isfinite(value))
+        return std::nullopt;
+    return static_cast<qint64>(std::trunc(value));
+}
+
+} // namespace
+
+std::optional<QString> rowIdText(const Json &row)
+{
+    return idTextOf(findMember(row, "id"));
+}
+
+std::optional<qint64> versionOfJson(const Json &row)
+{
+    return versionOf(findMember(row, "version"));
 }
 
 namespace {
@@ -37,12 +67,13 @@ std::shared_ptr<const CompactRow> heldParsed(Json row, const QString &knownId)
     return std::make_shared<const CompactRow>(QByteArray(), parsed, *parsed, knownId);
 }
 
-std::optional<QString> sharedIdText(const Json &row, const QString &knownId)
+// The identifier `id` holds, sharing `knownId`'s text when they are equal.
+std::optional<QString> sharedIdText(const Json *id, const QString &knownId)
 {
-    std::optional<QString> id = rowIdText(row);
-    if (id && !knownId.isNull() && *id == knownId)
+    std::optional<QString> text = idTextOf(id);
+    if (text && !knownId.isNull() && *text == knownId)
         return knownId;
-    return id;
+    return text;
 }
 
 // Rows of one kind begin with the same keys: the first three name a row's shape, and the first short
@@ -62,13 +93,22 @@ std::string shapeOf(const Json &row)
     return shape;
 }
 
-// The text rows of `row`'s shape are packed against, `text` when it is the first of its shape.
+std::string shapeOf(const std::vector<std::string> &firstKeys)
+{
+    std::string shape;
+    for (const std::string &key : firstKeys) {
+        shape += key;
+        shape += '\0';
+    }
+    return shape;
+}
+
+// The text rows of `shape` are packed against, `text` when it is the first of its shape.
 // Never freed: rows hold them for the process, and workers may still be reading while it exits.
-const std::string *alikeText(const Json &row, const QByteArray &text)
+const std::string *alikeText(std::string shape, const QByteArray &text)
 {
     static auto *inUse = new std::mutex;
     static auto *shapes = new std::unordered_map<std::string, std::unique_ptr<const std::string>>;
-    std::string shape = shapeOf(row);
     const std::lock_guard lock(*inUse);
     if (const auto found = shapes->find(shape); found != shapes->end())
         return found->second.get();
@@ -80,14 +120,24 @@ const std::string *alikeText(const Json &row, const QByteArray &text)
 
 } // namespace
 
-CompactRow::CompactRow(QByteArray text, std::shared_ptr<const Json> parsed, const Json &row, const QString &knownId)
+CompactRow::CompactRow(QByteArray text, std::shared_ptr<const Json> parsed, const Json &row,
+                       const QString &knownId)
+    : CompactRow(std::move(text), std::move(parsed),
+                 Outline{sharedIdText(findMember(row, "id"), knownId), versionOfJson(row)},
+                 [&row] { return shapeOf(row); })
 {
-    if (std::optional<QString> id = sharedIdText(row, knownId)) {
-        m_id = *std::move(id);
+}
+
+template <typename Shape>
+CompactRow::CompactRow(QByteArray text, std::shared_ptr<const Json> parsed, Outline outline,
+                       const Shape &shape)
+{
+    if (outline.id) {
+        m_id = *std::move(outline.id);
         m_hasId = true;
     }
-    if (const std::optional<qint64> version = versionOfJson(row)) {
-        m_version = *version;
+    if (outline.version) {
+        m_version = *outline.version;
         m_hasVersion = true;
     }
     if (parsed)
@@ -96,13 +146,13 @@ CompactRow::CompactRow(QByteArray text, std::shared_ptr<const Json> parsed, cons
         m_long = std::make_unique<const LongForm>(
             LongForm{PackedBytes::pack(std::string_view(text.data(), text.size())), nullptr});
     else
-        holdShort(std::move(text), row);
+        holdShort(std::move(text), shape);
 }
 
-void CompactRow::holdShort(QByteArray text, const Json &row)
+template <typename Shape> void CompactRow::holdShort(QByteArray text, const Shape &shape)
 {
     if (text.size() >= kShortestPackedRowBytes) {
-        if (const std::string *alike = alikeText(row, text)) {
+        if (const std::string *alike = alikeText(shape(), text)) {
             if (QByteArray packed = packAgainst(std::string_view(text.constData(), text.size()), *alike);
                 !packed.isNull()) {
                 m_text = std::move(packed);
@@ -133,6 +183,19 @@ CompactRow::Written CompactRow::written(const Json &row, const QString &knownId)
 
 std::shared_ptr<const CompactRow> CompactRow::fromText(QByteArray utf8, const QString &knownId)
 {
+    // What the row keeps of its text (its identifier, version and shape) is read without its tree;
+    // text the outline leaves is parsed whole, which refuses it or reads it as the library does.
+    static constexpr std::array<std::string_view, 2> kOutlined{"id", "version"};
+    if (std::optional<ObjectOutline> outline =
+            readObjectOutlineWithSimdjson(std::string_view(utf8.constData(), std::size_t(utf8.size())),
+                                          kOutlined, kShapeKeys, kMaxJsonDepth)) {
+        const std::optional<Json> &id = outline->members[0];
+        const std::optional<Json> &version = outline->members[1];
+        Outline kept{sharedIdText(id ? &*id : nullptr, knownId), versionOf(version ? &*version : nullptr)};
+        const std::vector<std::string> &firstKeys = outline->firstKeys;
+        return std::shared_ptr<const CompactRow>(new CompactRow(std::move(utf8), nullptr, std::move(kept),
+                                                                [&firstKeys] { return shapeOf(firstKeys); }));
+    }
     const Json row = parseJson(utf8);
     if (!row.is_object())
         return nullptr;
@@ -166,21 +229,6 @@ std::vector<CachedRow> asCachedRows(std::vector<Json> rows)
     for (const Json &row : rows)
         cached.push_back(CompactRow::of(row));
     return cached;
-}
-
-std::optional<qint64> versionOfJson(const Json &row)
-{
-    if (!row.is_object())
-        return std::nullopt;
-    const auto found = row.find("version");
-    if (found == row.end() || !found->is_number())
-        return std::nullopt;
-    if (found->is_number_integer())
-        return found->get<qint64>();
-    const double value = found->get<double>();
-    if (!std::isfinite(value))
-        return std::nullopt;
-    return static_cast<qint64>(std::trunc(value));
 }
 
 CachedRows decodeRowsNow(std::vector<StoredRowText> rows)

@@ -65,7 +65,15 @@ public:
     CompactRow(QByteArray text, std::shared_ptr<const Json> parsed, const Json &row, const QString &knownId);
 
 private:
-    void holdShort(QByteArray text, const Json &row);
+    // What a row keeps of its members.
+    struct Outline {
+        std::optional<QString> id;
+        std::optional<qint64> version;
+    };
+    // `shape()` names the row's shape, asked only of a short row.
+    template <typename Shape>
+    CompactRow(QByteArray text, std::shared_ptr<const Json> parsed, Outline outline, const Shape &shape);
+    template <typename Shape> void holdShort(QByteArray text, const Shape &shape);
 
     // One address per record type.
     template <typename T> static constexpr char kRecordType = 0;

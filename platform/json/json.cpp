@@ -1,4 +1,5 @@
 #include "platform/json/json.h"
+#include "platform/json/json_limits.h"
 #include "platform/json/json_quick_reader.h"
 #include "platform/json/json_simd_reader.h"
 #include "platform/json/json_text_writer.h"
@@ -18,12 +19,6 @@ template class nlohmann::detail::serializer<quellory::Json>;
 namespace quellory {
 
 namespace {
-
-// Arrays and objects nested deeper than this are refused by parseJson: every walk over a value
-// (dumping, comparing, copying) recurses once per level, so text from outside could otherwise
-// overflow the stack. No record of the app comes near it. (json.h is in the shared precompiled
-// header, so the limit is documented here rather than there.)
-constexpr int kMaxJsonDepth = 256;
 
 // Builds the parsed value, keeping the byte position of an error instead of throwing nlohmann's
 // own exception types. An object's members are gathered apart and moved into it when it closes:

@@ -2,6 +2,7 @@
 
 #include <simdjson.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <mutex>
@@ -132,6 +133,49 @@ private:
     bool m_zeroRead = false;
 };
 
+// Walks a parsed value as ValueBuilder would build it, building nothing: false where the builder
+// would give up.
+class ValueChecker {
+public:
+    explicit ValueChecker(int maxDepth) : m_maxDepth(maxDepth) {}
+
+    bool check(simdjson::dom::element element, int depth)
+    {
+        using simdjson::dom::element_type;
+        switch (element.type()) {
+        case element_type::OBJECT:
+            if (depth >= m_maxDepth)
+                return false;
+            for (const simdjson::dom::key_value_pair field : element.get_object().value_unsafe()) {
+                if (!check(field.value, depth + 1))
+                    return false;
+            }
+            return true;
+        case element_type::ARRAY:
+            if (depth >= m_maxDepth)
+                return false;
+            for (const simdjson::dom::element child : element.get_array().value_unsafe()) {
+                if (!check(child, depth + 1))
+                    return false;
+            }
+            return true;
+        case element_type::INT64:
+            m_zeroRead = m_zeroRead || element.get_int64().value_unsafe() == 0;
+            return true;
+        case element_type::DOUBLE:
+            return std::isfinite(element.get_double().value_unsafe());
+        default:
+            return true;
+        }
+    }
+
+    bool zeroRead() const { return m_zeroRead; }
+
+private:
+    int m_maxDepth;
+    bool m_zeroRead = false;
+};
+
 bool readWith(simdjson::dom::parser &parser, std::string_view utf8, Json &out, int maxDepth)
 {
     simdjson::dom::element root;
@@ -141,26 +185,70 @@ bool readWith(simdjson::dom::parser &parser, std::string_view utf8, Json &out, i
     return builder.build(root, out, 0) && !(builder.zeroRead() && holdsNegativeZeroInteger(utf8));
 }
 
-} // namespace
-
-bool readJsonWithSimdjson(std::string_view utf8, Json &out, int maxDepth)
+std::optional<ObjectOutline> outlineWith(simdjson::dom::parser &parser, std::string_view utf8,
+                                         std::span<const std::string_view> wanted, std::size_t firstKeys,
+                                         int maxDepth)
 {
-    // The library skips a byte-order mark at the start; such text is left to it.
+    simdjson::dom::element root;
+    if (parser.parse(utf8.data(), utf8.size()).get(root) != simdjson::SUCCESS || !root.is_object())
+        return std::nullopt;
+    ValueChecker checker(maxDepth);
+    if (!checker.check(root, 0) || (checker.zeroRead() && holdsNegativeZeroInteger(utf8)))
+        return std::nullopt;
+    ObjectOutline outline;
+    outline.members.resize(wanted.size());
+    for (const simdjson::dom::key_value_pair field : root.get_object().value_unsafe()) {
+        if (outline.firstKeys.size() < firstKeys &&
+            std::ranges::find(outline.firstKeys, field.key) == outline.firstKeys.end())
+            outline.firstKeys.emplace_back(field.key);
+        for (std::size_t i = 0; i < wanted.size(); ++i) {
+            if (field.key != wanted[i])
+                continue;
+            Json &member = outline.members[i].emplace();
+            if (!ValueBuilder(maxDepth).build(field.value, member, 1))
+                return std::nullopt;
+        }
+    }
+    return outline;
+}
+
+// Runs `read` with a parser suited to the text's size, or gives nothing for text the library must
+// read: a byte-order mark at the start (which it skips) or text past kLargestText.
+template <typename Result, typename Read> std::optional<Result> withParser(std::string_view utf8, Read read)
+{
     if (utf8.empty() || utf8.size() > kLargestText || static_cast<unsigned char>(utf8.front()) == 0xEF)
-        return false;
+        return std::nullopt;
     if (utf8.size() <= kLargestThreadText) {
         thread_local simdjson::dom::parser parser;
-        return readWith(parser, utf8, out, maxDepth);
+        return read(parser);
     }
     if (utf8.size() <= kLargestSharedText) {
         // Never freed: a worker may still be reading while the process exits.
         static auto *sharedInUse = new std::mutex;
         static auto *shared = new simdjson::dom::parser;
         if (std::unique_lock<std::mutex> lock(*sharedInUse, std::try_to_lock); lock.owns_lock())
-            return readWith(*shared, utf8, out, maxDepth);
+            return read(*shared);
     }
     simdjson::dom::parser parser;
-    return readWith(parser, utf8, out, maxDepth);
+    return read(parser);
+}
+
+} // namespace
+
+bool readJsonWithSimdjson(std::string_view utf8, Json &out, int maxDepth)
+{
+    return withParser<bool>(
+               utf8, [&](simdjson::dom::parser &parser) { return readWith(parser, utf8, out, maxDepth); })
+        .value_or(false);
+}
+
+std::optional<ObjectOutline> readObjectOutlineWithSimdjson(std::string_view utf8,
+                                                           std::span<const std::string_view> wanted,
+                                                           std::size_t firstKeys, int maxDepth)
+{
+    return withParser<ObjectOutline>(utf8, [&](simdjson::dom::parser &parser) {
+        return outlineWith(parser, utf8, wanted, firstKeys, maxDepth);
+    });
 }
 
 } // namespace quellory

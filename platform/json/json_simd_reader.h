@@ -2,7 +2,11 @@
 
 #include "platform/json/json.h"
 
+#include <optional>
+#include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace quellory {
 
@@ -14,5 +18,19 @@ namespace quellory {
 // malformed text, a byte-order mark, a "-0" (an integer to the library), a number beyond the range
 // of its kind, nesting deeper than `maxDepth`. The caller then lets another reader have the text.
 bool readJsonWithSimdjson(std::string_view utf8, Json &out, int maxDepth);
+
+// What a reader of an object's text may want of it without its whole tree: its first keys and a few
+// of its members, each as the parsed object would hold it.
+struct ObjectOutline {
+    std::vector<std::string> firstKeys;       // its first keys in their order, without repeats
+    std::vector<std::optional<Json>> members; // each wanted member, the last of its name; none when absent
+};
+
+// The outline of the object `utf8` holds: up to `firstKeys` of its keys and the `wanted` members.
+// Only those members are built; the rest of the text is checked as readJsonWithSimdjson would read
+// it. Nothing when that reader would give the text up, or when it holds no object.
+std::optional<ObjectOutline> readObjectOutlineWithSimdjson(std::string_view utf8,
+                                                           std::span<const std::string_view> wanted,
+                                                           std::size_t firstKeys, int maxDepth);
 
 } // namespace quellory

@@ -59,17 +59,29 @@ TEST(CachedRows, RowsKeepTheirStoredTextPackedWhenLongAndReadAsTheirParsedForm)
         std::optional<qint64> version;
     };
     const Case cases[] = {
-        {"spaced, 40.0 kept", R"({ "id": "a",  "version": 40.0, "n": 1.50 })", false, QStringLiteral("a"), 40},
+        {"spaced, 40.0 kept", R"({ "id": "a",  "version": 40.0, "n": 1.50 })", false, QStringLiteral("a"),
+         40},
         {"numeric id, fractional version", R"({"id":7,"version":3.7})", false, QStringLiteral("7"), 3},
         {"null id, no version", R"({"id":null,"title":"t"})", false, std::nullopt, std::nullopt},
         {"version as text", R"({"id":"b","version":"5"})", false, QStringLiteral("b"), std::nullopt},
-        {"long texts", R"({"id":"c","version":2,"body":")" + longBody + R"(","text":")" + longBody + R"("})", true,
-         QStringLiteral("c"), 2},
+        {"long texts", R"({"id":"c","version":2,"body":")" + longBody + R"(","text":")" + longBody + R"("})",
+         true, QStringLiteral("c"), 2},
         {"long and nested, spaced", R"({ "id": "d", "blocks": [ ")" + longBody + longBody + R"(" ] })", true,
          QStringLiteral("d"), std::nullopt},
         {"a byte short, packed against its shape",
          R"({"id":"e","body":")" + std::string(kLongRowTextBytes - 21, 'y') + R"("})", true,
          QStringLiteral("e"), std::nullopt},
+        {"repeated members keep their last value",
+         R"({"id":"f","version":1,"title":"t","id":"g","version":2.5})", false, QStringLiteral("g"), 2},
+        {"repeated key among the first", R"({"a":1,"a":2,"id":"h","version":3})", false, QStringLiteral("h"),
+         3},
+        {"real identifier, written as the library writes it", R"({"id":4.0,"version":1e2})", false,
+         QStringLiteral("4.0"), 100},
+        {"negative zero", R"({"id":"i","version":-0,"n":[-0]})", false, QStringLiteral("i"), 0},
+        {"byte-order mark",
+         "\xEF\xBB\xBF"
+         R"({"id":"j","version":5})",
+         false, QStringLiteral("j"), 5},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -98,7 +110,15 @@ TEST(CachedRows, RowsKeepTheirStoredTextPackedWhenLongAndReadAsTheirParsedForm)
     EXPECT_EQ(CompactRow::of(Json{{"id", "row-key"}}, key)->id()->constData(), key.constData());
     EXPECT_EQ(CompactRow::of(Json{{"id", "other"}}, key)->id(), QStringLiteral("other"));
     EXPECT_FALSE(CompactRow::fromText("[1,2]"));
-    EXPECT_THROW(CompactRow::fromText("{\"id\":"), JsonParseError);
+    EXPECT_FALSE(CompactRow::fromText(R"("text")"));
+    // Text the parser refuses is refused the same way.
+    const std::string tooDeep = R"({"id":"k","n":)" + std::string(300, '[') + std::string(300, ']') + "}";
+    for (const std::string &refused : {std::string("{\"id\":"), std::string(R"({"id":"l","n":1e400})"),
+                                       tooDeep, std::string(R"({"id":"m"} {})")}) {
+        SCOPED_TRACE(refused.substr(0, 40));
+        EXPECT_THROW(parseJson(refused), JsonParseError);
+        EXPECT_THROW(CompactRow::fromText(QByteArray::fromStdString(refused)), JsonParseError);
+    }
 }
 
 // Short rows of one shape, made on several workers at once, are packed against the first of them
