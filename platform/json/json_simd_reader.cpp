@@ -144,21 +144,9 @@ public:
         using simdjson::dom::element_type;
         switch (element.type()) {
         case element_type::OBJECT:
-            if (depth >= m_maxDepth)
-                return false;
-            for (const simdjson::dom::key_value_pair field : element.get_object().value_unsafe()) {
-                if (!check(field.value, depth + 1))
-                    return false;
-            }
-            return true;
+            return depth < m_maxDepth && checkObject(element.get_object().value_unsafe(), depth + 1);
         case element_type::ARRAY:
-            if (depth >= m_maxDepth)
-                return false;
-            for (const simdjson::dom::element child : element.get_array().value_unsafe()) {
-                if (!check(child, depth + 1))
-                    return false;
-            }
-            return true;
+            return depth < m_maxDepth && checkArray(element.get_array().value_unsafe(), depth + 1);
         case element_type::INT64:
             m_zeroRead = m_zeroRead || element.get_int64().value_unsafe() == 0;
             return true;
@@ -172,6 +160,26 @@ public:
     bool zeroRead() const { return m_zeroRead; }
 
 private:
+    // The object and the array are taken by value: iterating one reached through the temporary
+    // result of get_object() would outlive that result.
+    bool checkObject(simdjson::dom::object object, int depth)
+    {
+        for (const simdjson::dom::key_value_pair field : object) {
+            if (!check(field.value, depth))
+                return false;
+        }
+        return true;
+    }
+
+    bool checkArray(simdjson::dom::array array, int depth)
+    {
+        for (const simdjson::dom::element child : array) {
+            if (!check(child, depth))
+                return false;
+        }
+        return true;
+    }
+
     int m_maxDepth;
     bool m_zeroRead = false;
 };
@@ -197,7 +205,8 @@ std::optional<ObjectOutline> outlineWith(simdjson::dom::parser &parser, std::str
         return std::nullopt;
     ObjectOutline outline;
     outline.members.resize(wanted.size());
-    for (const simdjson::dom::key_value_pair field : root.get_object().value_unsafe()) {
+    const simdjson::dom::object members = root.get_object().value_unsafe();
+    for (const simdjson::dom::key_value_pair field : members) {
         if (outline.firstKeys.size() < firstKeys &&
             std::ranges::find(outline.firstKeys, field.key) == outline.firstKeys.end())
             outline.firstKeys.emplace_back(field.key);
