@@ -329,9 +329,16 @@ void BM_LoadCachedTasks(benchmark::State &state)
 // Decoding one 500-row page as the client does with the service's answer.
 void BM_ParseFeedPage(benchmark::State &state)
 {
-    const std::string body = feedPages(kPageRows).front().dump();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(parseJson(body));
+    const QByteArray body = QByteArray::fromStdString(feedPages(kPageRows).front().dump());
+    const QString cursor = QStringLiteral("c0");
+    for (auto _ : state) {
+        ChangesPage page = readChangesPage(body, cursor);
+        if (page.changes.empty() || page.changes.front().second.rows->size() != std::size_t(kPageRows)) {
+            state.SkipWithError("the page lost rows");
+            break;
+        }
+        benchmark::DoNotOptimize(page);
+    }
     state.counters["page_kB"] = double(body.size()) / 1024.0;
 }
 

@@ -18,11 +18,6 @@ bool isTrue(const Json &row, const char *key)
     return found != row.end() && found->is_boolean() && found->get<bool>();
 }
 
-bool isPlainNote(const Json &row)
-{
-    return !isTrue(row, "is_daily_note") && !isTrue(row, "is_scratch_pad");
-}
-
 } // namespace
 
 namespace {
@@ -30,10 +25,21 @@ namespace {
 // The entry's data, moved out when the page is handed over.
 template <bool Consume> Json takeData(std::conditional_t<Consume, PageEntry, const PageEntry> &entry)
 {
+    if (!entry.data)
+        return parseJson(entry.text);
     if constexpr (Consume)
         return std::move(*entry.data);
     else
         return *entry.data;
+}
+
+// The entry's row as the cache holds it: made from its text when it came as text.
+template <bool Consume>
+CachedRow takeRow(std::conditional_t<Consume, PageEntry, const PageEntry> &entry, const QString &knownId)
+{
+    if (!entry.data)
+        return CompactRow::fromText(entry.text, knownId);
+    return CompactRow::of(takeData<Consume>(entry), knownId);
 }
 
 template <bool Consume, typename Entries>
@@ -47,9 +53,9 @@ PageMergeResult mergePage(CachedRows &cached, Entries &entries, PageMergeMode mo
     for (auto &entry : entries) {
         if (pendingMarks.contains(entry.id)) {
             // The store keeps the local data and records this copy as the server shadow.
-            if (entry.data)
+            if (entry.hasRow())
                 result.rowsToWrite.insert_or_assign(result.rowsToWrite.end(), entry.id,
-                                                    CompactRow::of(takeData<Consume>(entry)));
+                                                    takeRow<Consume>(entry, QString()));
             else
                 result.gone.push_back(entry.id);
             continue;
@@ -63,15 +69,16 @@ PageMergeResult mergePage(CachedRows &cached, Entries &entries, PageMergeMode mo
         const qint64 cachedVersion = current ? current->version().value_or(0) : 0;
         if (entry.version && *entry.version < cachedVersion)
             continue;
-        if (!entry.data) {
+        if (!entry.hasRow()) {
             if (found)
                 cached.erase(slot);
             result.deleted.push_back(entry.id);
             continue;
         }
-        Json row = (current && entry.version == cachedVersion) ? carryRichText(*current->json(), *entry.data)
-                                                               : takeData<Consume>(entry);
-        auto shared = CompactRow::of(row, found ? slot->first : entry.id);
+        const QString &knownId = found ? slot->first : entry.id;
+        auto shared = (current && entry.version == cachedVersion)
+                          ? CompactRow::of(carryRichText(*current->json(), takeData<Consume>(entry)), knownId)
+                          : takeRow<Consume>(entry, knownId);
         result.rowsToWrite.insert_or_assign(result.rowsToWrite.end(), entry.id, shared);
         if (found)
             slot->second = std::move(shared);
@@ -140,25 +147,55 @@ Json carryRichText(const Json &cached, const Json &incoming)
     return row;
 }
 
+RowState rowStateOf(const Json &row)
+{
+    return RowState{.deleted = hasMember(row, "deleted_at"),
+                    .completed = hasMember(row, "completed_at"),
+                    .archived = hasMember(row, "archived_at"),
+                    .dailyNote = isTrue(row, "is_daily_note"),
+                    .scratchPad = isTrue(row, "is_scratch_pad")};
+}
+
+bool isActiveTask(const RowState &row)
+{
+    return !row.completed;
+}
+bool isActiveArea(const RowState &row)
+{
+    return !row.archived;
+}
+bool isActiveNote(const RowState &row)
+{
+    return !row.archived && !row.dailyNote && !row.scratchPad;
+}
+bool isArchivedNote(const RowState &row)
+{
+    return row.archived && !row.dailyNote && !row.scratchPad;
+}
+bool isDeletedRow(const RowState &row)
+{
+    return row.deleted;
+}
+
 bool isActiveTask(const Json &row)
 {
-    return !hasMember(row, "completed_at");
+    return isActiveTask(rowStateOf(row));
 }
 bool isActiveArea(const Json &row)
 {
-    return !hasMember(row, "archived_at");
+    return isActiveArea(rowStateOf(row));
 }
 bool isActiveNote(const Json &row)
 {
-    return !hasMember(row, "archived_at") && isPlainNote(row);
+    return isActiveNote(rowStateOf(row));
 }
 bool isArchivedNote(const Json &row)
 {
-    return hasMember(row, "archived_at") && isPlainNote(row);
+    return isArchivedNote(rowStateOf(row));
 }
 bool isDeletedRow(const Json &row)
 {
-    return hasMember(row, "deleted_at");
+    return isDeletedRow(rowStateOf(row));
 }
 
 } // namespace quellory

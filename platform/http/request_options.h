@@ -22,7 +22,10 @@ QString methodName(HttpMethod method);
 
 // What the caller wants the response body turned into before any hook sees it.
 enum class ResponseType {
-    json,  // decoded into ordered_json (an empty body reads as null)
+    json, // decoded into ordered_json (an empty body reads as null)
+    // A successful answer's body kept as its bytes, for a caller that reads the JSON itself; a failed
+    // answer's body decoded as for json.
+    jsonText,
     bytes, // the raw bytes
     plain, // UTF-8 text
     stream // delivered once the headers arrive; the body follows through Response::stream

@@ -91,6 +91,12 @@ void decodeResponseBody(Response &response, const QByteArray &body, ResponseType
     case ResponseType::plain:
         response.data = QString::fromUtf8(body);
         return;
+    case ResponseType::jsonText:
+        if (response.isSuccess()) {
+            response.data = body;
+            return;
+        }
+        break;
     case ResponseType::json:
         break;
     }

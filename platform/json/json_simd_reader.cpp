@@ -1,5 +1,7 @@
 #include "platform/json/json_simd_reader.h"
 
+#include "platform/json/json_limits.h"
+
 #include <simdjson.h>
 
 #include <algorithm>
@@ -227,19 +229,25 @@ template <typename Result, typename Read> std::optional<Result> withParser(std::
 {
     if (utf8.empty() || utf8.size() > kLargestText || static_cast<unsigned char>(utf8.front()) == 0xEF)
         return std::nullopt;
+    // Nesting past the limit is refused by the parser itself; its buffers grow with the texts.
+    const auto limited = [&utf8](simdjson::dom::parser &parser) -> simdjson::dom::parser & {
+        if (parser.max_depth() != std::size_t(kMaxJsonDepth))
+            (void)parser.allocate(utf8.size(), std::size_t(kMaxJsonDepth));
+        return parser;
+    };
     if (utf8.size() <= kLargestThreadText) {
         thread_local simdjson::dom::parser parser;
-        return read(parser);
+        return read(limited(parser));
     }
     if (utf8.size() <= kLargestSharedText) {
         // Never freed: a worker may still be reading while the process exits.
         static auto *sharedInUse = new std::mutex;
         static auto *shared = new simdjson::dom::parser;
         if (std::unique_lock<std::mutex> lock(*sharedInUse, std::try_to_lock); lock.owns_lock())
-            return read(*shared);
+            return read(limited(*shared));
     }
     simdjson::dom::parser parser;
-    return read(parser);
+    return read(limited(parser));
 }
 
 } // namespace
@@ -249,6 +257,16 @@ bool readJsonWithSimdjson(std::string_view utf8, Json &out, int maxDepth)
     return withParser<bool>(
                utf8, [&](simdjson::dom::parser &parser) { return readWith(parser, utf8, out, maxDepth); })
         .value_or(false);
+}
+
+bool withSimdjsonParser(std::string_view utf8, const std::function<void(simdjson::dom::parser &)> &read)
+{
+    return withParser<bool>(utf8,
+                            [&read](simdjson::dom::parser &parser) {
+                                read(parser);
+                                return true;
+                            })
+        .has_value();
 }
 
 std::optional<ObjectOutline> readObjectOutlineWithSimdjson(std::string_view utf8,

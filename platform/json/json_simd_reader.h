@@ -2,11 +2,16 @@
 
 #include "platform/json/json.h"
 
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace simdjson::dom {
+class parser;
+} // namespace simdjson::dom
 
 namespace quellory {
 
@@ -18,6 +23,11 @@ namespace quellory {
 // malformed text, a byte-order mark, a "-0" (an integer to the library), a number beyond the range
 // of its kind, nesting deeper than `maxDepth`. The caller then lets another reader have the text.
 bool readJsonWithSimdjson(std::string_view utf8, Json &out, int maxDepth);
+
+// Runs `read` with a simdjson parser kept for texts of `utf8`'s size, which refuses nesting deeper than
+// kMaxJsonDepth. False, without running it, for text the library must read: empty, too large, or
+// behind a byte-order mark.
+bool withSimdjsonParser(std::string_view utf8, const std::function<void(simdjson::dom::parser &)> &read);
 
 // What a reader of an object's text may want of it without its whole tree: its first keys and a few
 // of its members, each as the parsed object would hold it.

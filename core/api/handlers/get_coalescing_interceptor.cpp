@@ -24,6 +24,8 @@ const char *responseTypeName(ResponseType type)
     switch (type) {
     case ResponseType::json:
         return "json";
+    case ResponseType::jsonText:
+        return "jsonText";
     case ResponseType::bytes:
         return "bytes";
     case ResponseType::plain:

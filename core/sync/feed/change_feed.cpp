@@ -1,6 +1,7 @@
 #include "core/sync/feed/change_feed.h"
 
 #include "core/api/api_error.h"
+#include "core/sync/feed/changes_page_text.h"
 #include "platform/http/http_client.h"
 
 namespace quellory {
@@ -51,6 +52,7 @@ RequestOptions pageRequest()
 {
     RequestOptions options = withoutRetry();
     options.responseKind = ResponseKind::feedPage;
+    options.responseType = ResponseType::jsonText;
     return options;
 }
 
@@ -61,7 +63,7 @@ Json bodyAsObject(Json body)
 
 } // namespace
 
-ChangeGroup parseChangeGroup(Json object)
+ChangeGroup parseChangeGroup(const Json &object)
 {
     ChangeGroup group;
     group.upserts = identifiersOf(object, "upserts");
@@ -72,26 +74,27 @@ ChangeGroup parseChangeGroup(Json object)
     group.rows.emplace();
     // Rows in identifier order go in at the end without a search; a later row of the same
     // identifier still replaces the earlier one.
-    for (Json &row : *rows) {
+    for (const Json &row : *rows) {
         if (!row.is_object())
             continue;
         const auto id = row.find("id");
         if (id != row.end() && id->is_string())
-            group.rows->insert_or_assign(group.rows->end(), textOf(*id), std::move(row));
+            group.rows->insert_or_assign(group.rows->end(), textOf(*id),
+                                         FeedRow{dumpJson(row), versionOfJson(row), rowStateOf(row)});
     }
     return group;
 }
 
-ChangesPage parseChangesPage(Json body, const QString &cursorSent)
+ChangesPage parseChangesPage(const Json &body, const QString &cursorSent)
 {
     ChangesPage page;
     page.nextCursor = cursorSent;
     if (!body.is_object())
         return page;
     if (const auto changes = body.find("changes"); changes != body.end() && changes->is_object()) {
-        for (auto &[name, group] : changes->items()) {
+        for (const auto &[name, group] : changes->items()) {
             if (group.is_object())
-                page.changes.emplace_back(QString::fromStdString(name), parseChangeGroup(std::move(group)));
+                page.changes.emplace_back(QString::fromStdString(name), parseChangeGroup(group));
         }
     }
     if (auto next = optionalText(body, "next_cursor"))
@@ -103,12 +106,20 @@ ChangesPage parseChangesPage(Json body, const QString &cursorSent)
     return page;
 }
 
+ChangesPage readChangesPage(const QByteArray &body, const QString &cursorSent)
+{
+    if (std::optional<ChangesPage> page = readChangesPageText(body, cursorSent))
+        return *std::move(page);
+    // Text the reader leaves is read whole; an empty body is a null value, an empty page.
+    return parseChangesPage(body.trimmed().isEmpty() ? Json() : parseJson(body), cursorSent);
+}
+
 CollectionChanges toCollectionChanges(const QString &collection, const ChangeGroup &group)
 {
     CollectionChanges changes{collection, {}, group.deletes};
     for (const QString &id : group.upserts) {
         const bool hasRow = group.rows && group.rows->contains(id);
-        changes.changed.push_back(hasRow ? group.rows->at(id) : Json{{"id", id.toStdString()}});
+        changes.changed.push_back(hasRow ? group.rows->at(id).json() : Json{{"id", id.toStdString()}});
     }
     return changes;
 }
@@ -131,12 +142,16 @@ QCoro::Task<ChangesPage> fetchChangesPage(std::shared_ptr<HttpClient> client, QS
         query.add(QString::fromLatin1("horizon"), *horizon);
     query.add(QString::fromLatin1("include"), QString::fromLatin1("rows"));
     Response response = co_await client->get(QString::fromLatin1("/sync/changes"), query, pageRequest());
-    // The rows are moved out of the decoded body: a page is a quarter of a megabyte of JSON, and
-    // copying it (and freeing the copy) would hold up the event loop.
-    Json body;
-    if (auto *decoded = std::get_if<Json>(&response.data))
-        body = std::move(*decoded);
-    co_return parseChangesPage(bodyAsObject(std::move(body)), cursor);
+    // The page is read from its text: its rows reach the cache as the service wrote them, never
+    // built as trees only to be written out again.
+    if (const auto *text = std::get_if<QByteArray>(&response.data)) {
+        try {
+            co_return readChangesPage(*text, cursor);
+        } catch (const JsonParseError &) {
+            decodeResponseBody(response, *text, ResponseType::json); // fails as an answer that is not JSON
+        }
+    }
+    co_return parseChangesPage(response.json(), cursor);
 }
 
 QCoro::Task<FeedCursor> fetchFreshCursor(std::shared_ptr<HttpClient> client)

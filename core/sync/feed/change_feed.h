@@ -3,6 +3,7 @@
 // The service's change feed: reading its pages and its current position.
 
 #include "core/store/collection_changes.h"
+#include "core/store/collection_page.h"
 #include "core/store/sync_state_store.h"
 #include "platform/json/json.h"
 
@@ -23,11 +24,22 @@ class HttpClient;
 inline constexpr int kFeedPageLimit = 500;
 inline constexpr int kMaxFeedPagesPerPull = 50;
 
+// A row of a page as the service wrote it (the JSON text of an object), with what the pull reads of
+// it before the row goes into the cache.
+struct FeedRow {
+    QByteArray text;
+    std::optional<qint64> version; // as versionOfJson reads it
+    RowState state;
+
+    // The row as a tree, parsed for each call.
+    Json json() const { return parseJson(text); }
+};
+
 // One collection's changes in a page. Rows are present only when the service included them.
 struct ChangeGroup {
     QStringList upserts;
     QStringList deletes;
-    std::optional<std::map<QString, Json>> rows;
+    std::optional<std::map<QString, FeedRow>> rows;
 
     bool hasChanges() const { return !upserts.isEmpty() || !deletes.isEmpty(); }
 };
@@ -42,10 +54,12 @@ struct ChangesPage {
     std::optional<QString> pruneHorizon;
 };
 
-// Both take their JSON by value so that a caller that hands it over has its rows moved, not copied.
-ChangeGroup parseChangeGroup(Json object);
+ChangeGroup parseChangeGroup(const Json &object);
 // A non-object body reads as an empty page; a missing "next_cursor" keeps `cursorSent`.
-ChangesPage parseChangesPage(Json body, const QString &cursorSent);
+ChangesPage parseChangesPage(const Json &body, const QString &cursorSent);
+// The same page read from its text, each row kept as the text it came in. Throws JsonParseError for
+// text that is not JSON.
+ChangesPage readChangesPage(const QByteArray &body, const QString &cursorSent);
 
 // The store helpers' form of a page: the rows (or a bare identifier for an upsert without a row) and
 // the deleted identifiers of each collection.

@@ -17,12 +17,12 @@
 namespace quellory {
 namespace {
 
-bool everyRow(const Json &)
+bool everyRow(const RowState &)
 {
     return true;
 }
 
-bool isActiveSection(const Json &row)
+bool isActiveSection(const RowState &row)
 {
     return isActiveArea(row); // the same rule: no "archived_at"
 }
@@ -191,14 +191,13 @@ std::vector<PageEntry> entriesFor(const FeedCacheType &type, ChangeGroup &group,
     std::vector<PageEntry> entries;
     entries.reserve(std::size_t(group.deletes.size()) + group.rows->size());
     for (const QString &id : group.deletes)
-        entries.push_back(PageEntry{id, std::nullopt, std::nullopt});
+        entries.push_back(PageEntry{id, std::nullopt, std::nullopt, {}});
     for (auto &[id, row] : *group.rows) {
-        if (isDeletedRow(row) || !type.accepts(row))
-            entries.push_back(PageEntry{id, std::nullopt, std::nullopt});
-        else if (takeRows)
-            entries.push_back(PageEntry{id, versionOfJson(row), std::move(row)});
+        if (isDeletedRow(row.state) || !type.accepts(row.state))
+            entries.push_back(PageEntry{id, std::nullopt, std::nullopt, {}});
         else
-            entries.push_back(PageEntry{id, versionOfJson(row), row});
+            entries.push_back(
+                PageEntry{id, row.version, std::nullopt, takeRows ? std::move(row.text) : row.text});
     }
     return entries;
 }
@@ -206,7 +205,7 @@ std::vector<PageEntry> entriesFor(const FeedCacheType &type, ChangeGroup &group,
 bool everyRowLiveAndActive(const ChangeGroup &group)
 {
     for (const auto &entry : *group.rows) {
-        if (isDeletedRow(entry.second) || !isActiveTask(entry.second))
+        if (isDeletedRow(entry.second.state) || !isActiveTask(entry.second.state))
             return false;
     }
     return true;
@@ -236,9 +235,10 @@ QCoro::Task<> pruneNoteDetails(EntityCache *cache, ChangeGroup group)
         const QString &id = key.second;
         if (cache->pendingMark(kind, id))
             continue;
-        const Json *row = group.rows && group.rows->contains(id) ? &group.rows->at(id) : nullptr;
-        const std::optional<qint64> feedVersion = row ? versionOfJson(*row) : std::nullopt;
-        if (row && !isDeletedRow(*row) && feedVersion && storedVersion && *storedVersion >= *feedVersion)
+        const FeedRow *row = group.rows && group.rows->contains(id) ? &group.rows->at(id) : nullptr;
+        const std::optional<qint64> feedVersion = row ? row->version : std::nullopt;
+        if (row && !isDeletedRow(row->state) && feedVersion && storedVersion &&
+            *storedVersion >= *feedVersion)
             continue;
         cache->removeRow(kind, id);
     }

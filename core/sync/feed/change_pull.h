@@ -33,7 +33,7 @@ using IsCurrentCheck = std::function<bool()>;
 // Which cached kinds a feed collection fills, and which live rows belong in each.
 struct FeedCacheType {
     QString kind;
-    bool (*accepts)(const Json &row);
+    bool (*accepts)(const RowState &row);
 };
 // Empty for a collection that is never applied row by row.
 const std::vector<FeedCacheType> &feedCacheTypes(const QString &collection);

@@ -155,6 +155,25 @@ TEST(ResponseDecodingTest, undecodableJsonFailsOnlyForSuccessfulAnswers)
     EXPECT_EQ(failed.text(), QStringLiteral("<html>"));
 }
 
+// A body its caller reads itself stays bytes on success, undecoded even when it is no JSON; a failed
+// answer's body is decoded as JSON, so that its error reads as any other's.
+TEST(ResponseDecodingTest, jsonTextKeepsASuccessfulBodyAndDecodesAFailedOne)
+{
+    Response ok;
+    ok.statusCode = 200;
+    decodeResponseBody(ok, R"({"a":1.0})", ResponseType::jsonText);
+    EXPECT_EQ(std::get<QByteArray>(ok.data), QByteArray(R"({"a":1.0})"));
+    decodeResponseBody(ok, "<html>", ResponseType::jsonText);
+    EXPECT_EQ(std::get<QByteArray>(ok.data), QByteArray("<html>"));
+
+    Response failed;
+    failed.statusCode = 409;
+    decodeResponseBody(failed, R"({"error":"conflict"})", ResponseType::jsonText);
+    EXPECT_EQ(failed.json()["error"], "conflict");
+    decodeResponseBody(failed, "<html>", ResponseType::jsonText);
+    EXPECT_EQ(failed.text(), QStringLiteral("<html>"));
+}
+
 TEST(HttpErrorTest, fromExceptionKeepsOrWrapsTheFailure)
 {
     RequestOptions request;

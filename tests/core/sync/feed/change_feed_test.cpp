@@ -1,4 +1,5 @@
 #include "core/sync/feed/change_feed.h"
+#include "core/sync/feed/changes_page_text.h"
 
 #include "core/api/api_error.h"
 #include "platform/http/fake_transport.h"
@@ -78,7 +79,7 @@ TEST(ChangesPageTest, KeepsCollectionOrderAndSkipsMalformedEntries)
     EXPECT_EQ(tasks.deletes, QStringList{"t3"});
     ASSERT_TRUE(tasks.rows);
     ASSERT_EQ(tasks.rows->size(), 1u);
-    EXPECT_EQ(tasks.rows->at("t1")["title"], "a");
+    EXPECT_EQ(tasks.rows->at("t1").json()["title"], "a");
 
     const ChangeGroup &notes = page.changes[1].second;
     EXPECT_FALSE(notes.hasChanges());
@@ -90,6 +91,99 @@ TEST(ChangesPageTest, KeepsCollectionOrderAndSkipsMalformedEntries)
     EXPECT_EQ(changedCollectionNames(set), QStringList{"tasks"});
     ASSERT_EQ(set[0].changed.size(), 2u);
     EXPECT_EQ(set[0].changed[1], (Json{{"id", "t2"}}));
+}
+
+void expectSamePage(const ChangesPage &read, const ChangesPage &parsed)
+{
+    EXPECT_EQ(read.nextCursor, parsed.nextCursor);
+    EXPECT_EQ(read.hasMore, parsed.hasMore);
+    EXPECT_EQ(read.resync, parsed.resync);
+    EXPECT_EQ(read.heldBack, parsed.heldBack);
+    EXPECT_EQ(read.pruneHorizon, parsed.pruneHorizon);
+    ASSERT_EQ(read.changes.size(), parsed.changes.size());
+    for (std::size_t i = 0; i < read.changes.size(); ++i) {
+        const auto &[name, group] = read.changes[i];
+        SCOPED_TRACE(name.toStdString());
+        const ChangeGroup &expected = parsed.changes[i].second;
+        EXPECT_EQ(name, parsed.changes[i].first);
+        EXPECT_EQ(group.upserts, expected.upserts);
+        EXPECT_EQ(group.deletes, expected.deletes);
+        ASSERT_EQ(group.rows.has_value(), expected.rows.has_value());
+        if (!group.rows)
+            continue;
+        ASSERT_EQ(group.rows->size(), expected.rows->size());
+        for (auto row = group.rows->begin(), other = expected.rows->begin(); row != group.rows->end();
+             ++row, ++other) {
+            SCOPED_TRACE(row->first.toStdString());
+            EXPECT_EQ(row->first, other->first);
+            EXPECT_EQ(row->second.json(), other->second.json());
+            EXPECT_EQ(row->second.version, other->second.version);
+            EXPECT_EQ(row->second.state, other->second.state);
+        }
+    }
+}
+
+// A page read from its text keeps each row as the text it came in, and reads as the same text parsed
+// does: the same collections in order, the same identifiers, each row the same value with the same
+// version and state, a later row of an identifier replacing the earlier. Text the reader leaves to the
+// parser (names written twice or escaped, a byte-order mark) still reads the same, and text that is
+// no JSON fails as the parser fails.
+TEST(ChangesPageTest, APagesTextReadsAsItsParsedForm)
+{
+    const std::string rows = R"([
+        {"id": "t1", "version": 3, "title": "a \"quoted\" {brace} [bracket] \\ é \u00e9", "deleted_at": null},
+        "junk", {"id": 5}, {"title": "no id"}, [1, {"id": "in a list"}],
+        {"id":"t2","version":3.7,"completed_at":"2027-01-02T10:00:00Z","deleted_at":"2027-01-03T00:00:00Z"},
+        {"id":"t3","version":"5","archived_at":"x","archived_at":null,"is_daily_note":true,"is_scratch_pad":"true"},
+        {"id":"t4","version":18446744073709551615,"is_scratch_pad":true,"nested":{"rows":[{"id":"deep"}]}},
+        {"id":"t5","version":-0,"n":1e2,"list":[[],{},"]"]},
+        {"id":"t1","version":4,"title":"the later copy"}
+    ])";
+    const std::vector<std::pair<const char *, std::string>> read{
+        {"rows of every kind",
+         R"({"changes": {"tasks": {"upserts": ["t1", 7, "t2"], "deletes": ["t3"], "rows": )" + rows +
+             R"(}, "broken": [1, 2], "notes": {"upserts": "n1", "deletes": null},
+            "areas": {"upserts": [], "deletes": [], "rows": []}, "tags": {"rows": {"id": "x"}}},
+            "next_cursor": "c9", "has_more": true, "resync": 1, "held_back": true, "prune_horizon": "h"})"},
+        {"compact, fields first",
+         R"({"next_cursor":7,"has_more":false,"changes":{"notes":{"rows":[{"id":"n1"}]}}})"},
+        {"no changes", R"({"changes":[],"next_cursor":"c2"})"},
+        {"not an object", "[1,2]"},
+        {"null", "null"},
+    };
+    for (const auto &[name, text] : read) {
+        SCOPED_TRACE(name);
+        const QByteArray body = QByteArray::fromStdString(text);
+        const std::optional<ChangesPage> page = readChangesPageText(body, "c0");
+        ASSERT_TRUE(page) << "read from the text";
+        expectSamePage(*page, parseChangesPage(parseJson(body), "c0"));
+        expectSamePage(readChangesPage(body, "c0"), *page);
+    }
+
+    const std::string deep = std::string(300, '[') + std::string(300, ']');
+    const std::vector<std::pair<const char *, std::string>> leftToTheParser{
+        {"a name written twice",
+         R"({"changes":{"tasks":{"rows":[{"id":"a"}]}},"changes":{"tasks":{"rows":[]}}})"},
+        {"a group named twice", R"({"changes":{"tasks":{"rows":[{"id":"a"}]},"tasks":{"deletes":["a"]}}})"},
+        {"a member named twice", R"({"changes":{"tasks":{"rows":[{"id":"a"}],"rows":[{"id":"b"}]}}})"},
+        {"an escaped name", R"({"changes":{"tasks":{"\u0072ows":[{"id":"a"}]}}})"},
+        {"a byte-order mark", "\xEF\xBB\xBF"
+                              R"({"changes":{"tasks":{"rows":[{"id":"a"}]}}})"},
+    };
+    for (const auto &[name, text] : leftToTheParser) {
+        SCOPED_TRACE(name);
+        const QByteArray body = QByteArray::fromStdString(text);
+        EXPECT_FALSE(readChangesPageText(body, "c0"));
+        expectSamePage(readChangesPage(body, "c0"), parseChangesPage(parseJson(body), "c0"));
+    }
+    for (const std::string &refused :
+         {std::string(R"({"changes":)"), R"({"changes":{"tasks":{"rows":[)" + deep + "]}}}",
+          std::string(R"({"changes":{}} {})"), std::string(R"({"n":1e400})")}) {
+        SCOPED_TRACE(refused.substr(0, 30));
+        EXPECT_THROW(readChangesPage(QByteArray::fromStdString(refused), "c0"), JsonParseError);
+    }
+    EXPECT_TRUE(readChangesPage(QByteArray(" "), "c4").changes.empty()) << "an empty body is an empty page";
+    EXPECT_EQ(readChangesPage(QByteArray(" "), "c4").nextCursor, "c4");
 }
 
 class FeedRequestTest : public ::testing::Test {
@@ -145,6 +239,31 @@ TEST_F(FeedRequestTest, ClientFailuresPropagate)
 {
     transport->on(HttpMethod::get, "/sync/changes", FakeTransport::Answer::empty(500));
     EXPECT_THROW(runToEnd(fetchChangesPage(client, "1", std::nullopt)), HttpError);
+}
+
+// The page is read from the answer's text, its rows kept as they came; a successful answer that is
+// no JSON fails as any other such answer does, carrying its text.
+TEST_F(FeedRequestTest, APageIsReadFromItsTextAndAnAnswerThatIsNoJsonFails)
+{
+    const QByteArray page = R"({"changes":{"tasks":{"upserts":["t1"],"rows":[{"id":"t1", "version":2.0}]}},)"
+                            R"("next_cursor":"c6","has_more":true})";
+    transport->once(HttpMethod::get, "/sync/changes", FakeTransport::Answer::bytes(page, "application/json"));
+    const ChangesPage read = runToEnd(fetchChangesPage(client, "c5", std::nullopt));
+    EXPECT_EQ(read.nextCursor, "c6");
+    ASSERT_EQ(read.changes.size(), 1u);
+    ASSERT_TRUE(read.changes[0].second.rows);
+    EXPECT_EQ(read.changes[0].second.rows->at("t1").text, QByteArray(R"({"id":"t1", "version":2.0})"));
+    EXPECT_EQ(read.changes[0].second.rows->at("t1").version, 2);
+
+    transport->once(HttpMethod::get, "/sync/changes", FakeTransport::Answer::bytes("<html>", "text/html"));
+    try {
+        runToEnd(fetchChangesPage(client, "c5", std::nullopt));
+        FAIL() << "no failure for an answer that is no JSON";
+    } catch (const HttpError &error) {
+        EXPECT_EQ(error.kind(), HttpErrorKind::badResponse);
+        ASSERT_TRUE(error.response());
+        EXPECT_EQ(error.response()->text(), QStringLiteral("<html>"));
+    }
 }
 
 } // namespace
