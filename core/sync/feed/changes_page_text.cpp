@@ -230,7 +230,8 @@ QStringList identifiersOf(element value)
     QStringList ids;
     if (!value.is_array())
         return ids;
-    for (const element item : value.get_array().value_unsafe()) {
+    const simdjson::dom::array items = value.get_array().value_unsafe();
+    for (const element item : items) {
         if (item.is_string())
             ids.push_back(textOf(item.get_string().value_unsafe()));
     }
