@@ -76,29 +76,24 @@ public:
     // the member's value.
     template <typename Member> void object(Member member)
     {
-        ++m_at;
-        if (next() == '}') {
-            ++m_at;
-            return;
-        }
-        for (;;) {
+        items('}', [&] {
             bool escaped = false;
             const std::string_view name = string(escaped);
             next();
             ++m_at; // the colon
             member(name, escaped);
-            const char separator = next();
-            ++m_at;
-            if (separator == '}')
-                return;
-        }
+        });
     }
 
     // `item()` for each item of the array that starts here, which reads or skips it.
-    template <typename Item> void array(Item item)
+    template <typename Item> void array(Item item) { items(']', item); }
+
+private:
+    // `item()` for each item of the list that starts here and ends at `close`.
+    template <typename Item> void items(char close, Item item)
     {
         ++m_at;
-        if (next() == ']') {
+        if (next() == close) {
             ++m_at;
             return;
         }
@@ -106,12 +101,11 @@ public:
             item();
             const char separator = next();
             ++m_at;
-            if (separator == ']')
+            if (separator == close)
                 return;
         }
     }
 
-private:
     // Past the quote that closes the string opened at `open`: the first quote after it that an even
     // number of backslashes stands before.
     std::size_t endOfString(std::size_t open) const
