@@ -4,6 +4,9 @@
 #include "core/sync/feed/changes_page_text.h"
 #include "platform/http/http_client.h"
 
+#include <algorithm>
+#include <stdexcept>
+
 namespace quellory {
 namespace {
 
@@ -61,7 +64,42 @@ Json bodyAsObject(Json body)
     return body.is_null() ? Json::object() : std::move(body);
 }
 
+bool identifierBefore(const FeedRows::Entry &entry, const QString &id)
+{
+    return entry.first < id;
+}
+
 } // namespace
+
+FeedRows::FeedRows(std::vector<Entry> entries) : m_entries(std::move(entries))
+{
+    if (!std::ranges::is_sorted(m_entries, {}, &Entry::first))
+        std::ranges::stable_sort(m_entries, {}, &Entry::first);
+    // Of a run of one identifier the last entry stays, moved to where the run starts.
+    auto kept = m_entries.begin();
+    for (auto entry = m_entries.begin(); entry != m_entries.end(); ++kept) {
+        auto last = entry;
+        while (last + 1 != m_entries.end() && (last + 1)->first == entry->first)
+            ++last;
+        if (kept != last)
+            *kept = std::move(*last);
+        entry = last + 1;
+    }
+    m_entries.erase(kept, m_entries.end());
+}
+
+const FeedRow *FeedRows::find(const QString &id) const
+{
+    const auto found = std::lower_bound(m_entries.begin(), m_entries.end(), id, identifierBefore);
+    return found != m_entries.end() && found->first == id ? &found->second : nullptr;
+}
+
+const FeedRow &FeedRows::at(const QString &id) const
+{
+    if (const FeedRow *row = find(id))
+        return *row;
+    throw std::out_of_range("no feed row has this identifier");
+}
 
 ChangeGroup parseChangeGroup(const Json &object)
 {
@@ -71,17 +109,15 @@ ChangeGroup parseChangeGroup(const Json &object)
     const auto rows = object.find("rows");
     if (rows == object.end() || !rows->is_array())
         return group;
-    group.rows.emplace();
-    // Rows in identifier order go in at the end without a search; a later row of the same
-    // identifier still replaces the earlier one.
+    std::vector<FeedRows::Entry> entries;
     for (const Json &row : *rows) {
         if (!row.is_object())
             continue;
         const auto id = row.find("id");
         if (id != row.end() && id->is_string())
-            group.rows->insert_or_assign(group.rows->end(), textOf(*id),
-                                         FeedRow{dumpJson(row), versionOfJson(row), rowStateOf(row)});
+            entries.emplace_back(textOf(*id), FeedRow{dumpJson(row), versionOfJson(row), rowStateOf(row)});
     }
+    group.rows.emplace(std::move(entries));
     return group;
 }
 

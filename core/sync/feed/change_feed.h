@@ -11,7 +11,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <map>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -35,11 +34,39 @@ struct FeedRow {
     Json json() const { return parseJson(text); }
 };
 
+// A page's rows of one collection in their identifiers' order, each identifier once: one list, built
+// once and then read, rather than a tree with a node for each row.
+class FeedRows {
+public:
+    using Entry = std::pair<QString, FeedRow>;
+
+    FeedRows() = default;
+    // `entries` in any order; of those that share an identifier the last stays. Entries already in
+    // order are taken as they are.
+    explicit FeedRows(std::vector<Entry> entries);
+
+    bool contains(const QString &id) const { return find(id) != nullptr; }
+    // Throws std::out_of_range when no row has the identifier.
+    const FeedRow &at(const QString &id) const;
+    std::size_t size() const { return m_entries.size(); }
+    bool empty() const { return m_entries.empty(); }
+
+    auto begin() { return m_entries.begin(); }
+    auto end() { return m_entries.end(); }
+    auto begin() const { return m_entries.begin(); }
+    auto end() const { return m_entries.end(); }
+
+private:
+    const FeedRow *find(const QString &id) const;
+
+    std::vector<Entry> m_entries;
+};
+
 // One collection's changes in a page. Rows are present only when the service included them.
 struct ChangeGroup {
     QStringList upserts;
     QStringList deletes;
-    std::optional<std::map<QString, FeedRow>> rows;
+    std::optional<FeedRows> rows;
 
     bool hasChanges() const { return !upserts.isEmpty() || !deletes.isEmpty(); }
 };

@@ -5,10 +5,8 @@
 #include <simdjson.h>
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -18,70 +16,42 @@ namespace {
 
 using simdjson::dom::element;
 
-// Walks text the parser has accepted, building nothing, to find where values stand in it: the parsed
-// form keeps no positions. The text is valid JSON, so every step finds what it expects.
-class TextWalker {
+// Walks text the parser has just accepted, building nothing, to find where values stand in it: the
+// parsed form keeps no positions, but the parser's first stage left the place of every structural
+// character, string and scalar of the text in order, so a value is skipped in as many steps as it
+// has of them instead of reading each of its bytes. The text is valid JSON, so every step finds what
+// it expects.
+class StructuralWalker {
 public:
-    static constexpr int kWordsScanned = 4;
+    StructuralWalker(std::string_view text, const std::uint32_t *places) : m_text(text), m_places(places) {}
 
-    explicit TextWalker(std::string_view text) : m_text(text) {}
-
-    // The first character of what comes next, past any spaces.
-    char next()
-    {
-        while (m_at < m_text.size() && isSpace(m_text[m_at]))
-            ++m_at;
-        return m_at < m_text.size() ? m_text[m_at] : '\0';
-    }
-    std::size_t at() const { return m_at; }
-
-    // A string's contents as written, and whether they hold an escape.
-    std::string_view string(bool &escaped)
-    {
-        next();
-        const std::size_t open = m_at;
-        m_at = endOfString(open);
-        const std::string_view contents = m_text.substr(open + 1, m_at - open - 2);
-        escaped = contents.find('\\') != std::string_view::npos;
-        return contents;
-    }
+    // The first character of what comes next.
+    char next() const { return m_text[m_places[m_at]]; }
+    // Where what comes next starts, and where what was read last ends.
+    std::size_t start() const { return m_places[m_at]; }
+    std::size_t endOfLast() const { return m_places[m_at - 1] + 1; }
 
     void skipValue()
     {
-        const char first = next();
-        if (first == '"') {
-            m_at = endOfString(m_at);
-            return;
-        }
-        if (first != '{' && first != '[') {
-            while (m_at < m_text.size() && !isEndOfScalar(m_text[m_at]))
-                ++m_at;
-            return;
-        }
-        for (int depth = 0;;) {
-            const char c = m_text[m_at];
-            if (c == '"') {
-                m_at = endOfString(m_at);
-                continue;
-            }
-            ++m_at;
-            if (c == '{' || c == '[')
-                ++depth;
-            else if ((c == '}' || c == ']') && --depth == 0)
-                return;
-        }
+        int depth = 0;
+        do
+            depth += depthChange(m_text[m_places[m_at++]]);
+        while (depth > 0);
     }
 
     // `member(name, escaped)` for each member of the object that starts here, which reads or skips
-    // the member's value.
+    // the member's value; `escaped` tells that the name, given as written, holds an escape.
     template <typename Member> void object(Member member)
     {
         items('}', [&] {
-            bool escaped = false;
-            const std::string_view name = string(escaped);
-            next();
-            ++m_at; // the colon
-            member(name, escaped);
+            const std::size_t open = m_places[m_at];
+            const std::size_t colon = m_places[m_at + 1];
+            std::size_t close = colon - 1;
+            while (m_text[close] != '"')
+                --close;
+            const std::string_view name = m_text.substr(open + 1, close - open - 1);
+            m_at += 2;
+            member(name, name.find('\\') != std::string_view::npos);
         });
     }
 
@@ -99,60 +69,27 @@ private:
         }
         for (;;) {
             item();
-            const char separator = next();
-            ++m_at;
-            if (separator == close)
+            if (m_text[m_places[m_at++]] == close)
                 return;
         }
     }
 
-    // Past the quote that closes the string opened at `open`: the first quote after it that an even
-    // number of backslashes stands before.
-    std::size_t endOfString(std::size_t open) const
+    static int depthChange(char c)
     {
-        // Names and short values are scanned eight bytes at a time in place; a longer string is
-        // searched for its quotes.
-        std::size_t from = open + 1;
-        for (int word = 0; word < kWordsScanned && from + 8 <= m_text.size(); ++word) {
-            std::uint64_t bytes = 0;
-            std::memcpy(&bytes, m_text.data() + from, 8);
-            const std::uint64_t marks = bytesEqualTo(bytes, '"') | bytesEqualTo(bytes, '\\');
-            if (marks == 0) {
-                from += 8;
-                continue;
-            }
-            const std::size_t at = from + std::size_t(std::countr_zero(marks) / 8);
-            if (m_text[at] == '"')
-                return at + 1;
-            from = at + 2; // past the escaped character
-            --word;
-        }
-        for (;;) {
-            const auto *quote =
-                static_cast<const char *>(std::memchr(m_text.data() + from, '"', m_text.size() - from));
-            const auto at = std::size_t(quote - m_text.data());
-            std::size_t backslashes = 0;
-            while (at - backslashes > open + 1 && m_text[at - 1 - backslashes] == '\\')
-                ++backslashes;
-            if (backslashes % 2 == 0)
-                return at + 1;
-            from = at + 1;
+        switch (c) {
+        case '{':
+        case '[':
+            return 1;
+        case '}':
+        case ']':
+            return -1;
+        default:
+            return 0;
         }
     }
-
-    // The high bit of each byte of `bytes` that equals `byte`; above the lowest such byte, other bytes
-    // may be marked too.
-    static std::uint64_t bytesEqualTo(std::uint64_t bytes, char byte)
-    {
-        constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-        const std::uint64_t differences = bytes ^ (kOnes * static_cast<unsigned char>(byte));
-        return (differences - kOnes) & ~differences & (kOnes << 7);
-    }
-
-    static bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-    static bool isEndOfScalar(char c) { return isSpace(c) || c == ',' || c == '}' || c == ']'; }
 
     std::string_view m_text;
+    const std::uint32_t *m_places;
     std::size_t m_at = 0;
 };
 
@@ -164,10 +101,10 @@ struct RowTexts {
     bool escapedName = false;
 };
 
-RowTexts rowTexts(std::string_view text)
+RowTexts rowTexts(std::string_view text, const simdjson::dom::parser &parser)
 {
-    TextWalker walker(text);
     RowTexts texts;
+    StructuralWalker walker(text, parser.implementation->structural_indexes.get());
     if (walker.next() != '{')
         return texts;
     const auto rowsOfGroup = [&](std::vector<std::string_view> &rows) {
@@ -178,10 +115,9 @@ RowTexts rowTexts(std::string_view text)
                 return;
             }
             walker.array([&] {
-                walker.next();
-                const std::size_t start = walker.at();
+                const std::size_t start = walker.start();
                 walker.skipValue();
-                rows.push_back(text.substr(start, walker.at() - start));
+                rows.push_back(text.substr(start, walker.endOfLast() - start));
             });
         });
     };
@@ -285,16 +221,18 @@ void addRow(simdjson::dom::object object, std::string_view text, std::vector<Ide
     rows.emplace_back(*id, std::move(row));
 }
 
-// The rows by identifier, a later row of an identifier replacing the earlier. Sorted by their UTF-8
-// first, which is cheaper to compare than text and nearly always the map's order, so that each goes
-// in at the end without a search.
-std::map<QString, FeedRow> byIdentifier(std::vector<IdentifiedRow> rows)
+// The rows by identifier, a later row of an identifier replacing the earlier. Put in the order of
+// their UTF-8 first, which is cheaper to compare than text and nearly always the order of their
+// text, so that the list takes them as they come.
+FeedRows byIdentifier(std::vector<IdentifiedRow> rows)
 {
-    std::ranges::stable_sort(rows, {}, &IdentifiedRow::first);
-    std::map<QString, FeedRow> map;
+    if (!std::ranges::is_sorted(rows, {}, &IdentifiedRow::first))
+        std::ranges::stable_sort(rows, {}, &IdentifiedRow::first);
+    std::vector<FeedRows::Entry> entries;
+    entries.reserve(rows.size());
     for (auto &[id, row] : rows)
-        map.insert_or_assign(map.end(), textOf(id), std::move(row));
-    return map;
+        entries.emplace_back(textOf(id), std::move(row));
+    return FeedRows(std::move(entries));
 }
 
 std::optional<ChangeGroup> readGroup(simdjson::dom::object object, const std::vector<std::string_view> &texts)
@@ -336,7 +274,7 @@ std::optional<ChangesPage> readPage(simdjson::dom::parser &parser, std::string_v
     if (!root.is_object())
         return page;
     const simdjson::dom::object members = root.get_object().value_unsafe();
-    const RowTexts texts = rowTexts(text);
+    const RowTexts texts = rowTexts(text, parser);
     if (texts.escapedName || hasRepeatedName(members))
         return std::nullopt;
     std::size_t groupAt = 0;

@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <stdexcept>
+#include <vector>
+
 namespace quellory {
 namespace {
 
@@ -184,6 +188,47 @@ TEST(ChangesPageTest, APagesTextReadsAsItsParsedForm)
     }
     EXPECT_TRUE(readChangesPage(QByteArray(" "), "c4").changes.empty()) << "an empty body is an empty page";
     EXPECT_EQ(readChangesPage(QByteArray(" "), "c4").nextCursor, "c4");
+}
+
+// Each row keeps exactly the text it stood in, however the page is spaced, and rows whose names are
+// out of order or repeated come out in the identifiers' order, the last of each identifier kept, and
+// are found by their identifier: also where UTF-8 and UTF-16 order the identifiers differently.
+TEST(ChangesPageTest, RowsKeepTheirTextAndAreFoundByIdentifier)
+{
+    const QByteArray spaced = "{ \"changes\" :\n { \"tasks\" : { \"upserts\" : [ \"b\" , \"a\" ] ,\r\n"
+                              "\t\"rows\" : [ {\"id\" : \"b\", \"n\" : [ 1, { \"x\" : \"]}\" } ] } ,\n"
+                              "{\"id\":\"a\"}\n ] } } , \"has_more\" : true }";
+    const std::optional<ChangesPage> page = readChangesPageText(spaced, "c0");
+    ASSERT_TRUE(page);
+    EXPECT_TRUE(page->hasMore);
+    ASSERT_EQ(page->changes.size(), 1u);
+    const FeedRows &rows = *page->changes[0].second.rows;
+    EXPECT_EQ(rows.at("a").text, QByteArray(R"({"id":"a"})"));
+    EXPECT_EQ(rows.at("b").text, QByteArray(R"({"id" : "b", "n" : [ 1, { "x" : "]}" } ] })"));
+
+    // U+E000 comes first in UTF-8 and after U+1F600 in UTF-16, the order of text.
+    const QString privateUse = QString(QChar(0xE000));
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+    const auto row = [](const QString &id, int version) {
+        return "{\"id\":\"" + id.toUtf8() + "\",\"version\":" + QByteArray::number(version) + "}";
+    };
+    const QByteArray unordered = R"({"changes":{"tasks":{"rows":[)" + row("m", 1) + "," + row(privateUse, 1) +
+                                 "," + row("b", 1) + "," + row(emoji, 1) + "," + row("m", 2) + "," +
+                                 row("a", 1) + "," + row(privateUse, 3) + "]}}}";
+    const std::map<QString, qint64> byText{{"a", 1}, {"b", 1}, {"m", 2}, {privateUse, 3}, {emoji, 1}};
+    const std::vector<std::pair<QString, qint64>> expected(byText.begin(), byText.end());
+    for (const ChangesPage &read :
+         {*readChangesPageText(unordered, "c0"), parseChangesPage(parseJson(unordered), "c0")}) {
+        const FeedRows &found = *read.changes.at(0).second.rows;
+        std::vector<std::pair<QString, qint64>> inOrder;
+        for (const auto &[id, feedRow] : found) {
+            inOrder.emplace_back(id, *feedRow.version);
+            EXPECT_EQ(found.at(id).version, feedRow.version);
+        }
+        EXPECT_EQ(inOrder, expected);
+        EXPECT_FALSE(found.contains("z"));
+        EXPECT_THROW(found.at("z"), std::out_of_range);
+    }
 }
 
 class FeedRequestTest : public ::testing::Test {
