@@ -1,7 +1,6 @@
 #include "app/window_context.h"
 #include "app/app_shortcuts.h"
 #include "app/boot/fallback_app.h"
-#include "app/page_teardown.h"
 #include "app/desktop/hotkeys/global_shortcut_rows.h"
 #include "app/desktop/hotkeys/quick_add_trigger.h"
 #include "app/desktop/launch/launch_at_startup_plugin.h"
@@ -25,6 +24,7 @@
 #include "app/navigation/notification_taps.h"
 #include "app/navigation/panel_layout_detail_host.h"
 #include "app/navigation/route_helpers.h"
+#include "app/page_teardown.h"
 #include "app/pages/app_links.h"
 #include "app/pages/feature_link_ports.h"
 #include "app/pages/not_found_page.h"
@@ -37,6 +37,7 @@
 #include "app/root/root_app.h"
 #include "app/router/app_router_provider.h"
 #include "app/router/covering_pages.h"
+#include "app/router/route_redirect.h"
 #include "app/search/recent_searches.h"
 #include "app/shell/bottom_bar_model.h"
 #include "app/shell/panel_layout_state.h"
@@ -50,6 +51,7 @@
 #include "app/window_shortcuts.h"
 #include "app/window_surfaces.h"
 #include "core/api/api_providers.h"
+#include "core/items/lookups/item_lookups.h"
 #include "core/session/auth/auth_state_core.h"
 #include "core/session/auth/auth_state_notifier.h"
 #include "core/session/auth/session_scope.h"
@@ -64,25 +66,24 @@
 #include "features/account/public/deep_link_service.h"
 #include "features/account/public/provider_sign_in_controllers.h"
 #include "features/connections/public/link_repository.h"
-#include "features/notes/public/note_bulk_actions.h"
 #include "features/notes/notes_module.h"
 #include "features/notes/page/open_note_editors.h"
+#include "features/notes/public/note_bulk_actions.h"
 #include "features/preferences/public/onboarding_controller.h"
 #include "features/preferences/public/starter_checklist.h"
 #include "features/reminders/public/notification_service.h"
-#include "features/reminders/push_session.h"
 #include "features/reminders/public/reminders_wiring.h"
-#include "core/items/lookups/item_lookups.h"
-#include "features/tasks/public/calendar_day_providers.h"
-#include "features/tasks/public/today_memory.h"
-#include "features/tasks/public/detail_seams.h"
+#include "features/reminders/push_session.h"
 #include "features/tasks/integration/task_conflict_copies.h"
-#include "features/tasks/weather/weather_providers.h"
+#include "features/tasks/public/calendar_day_providers.h"
+#include "features/tasks/public/detail_seams.h"
+#include "features/tasks/public/task_repository.h"
+#include "features/tasks/public/today_memory.h"
+#include "features/tasks/public/today_screen_model.h"
 #include "features/tasks/public/weather_view_models.h"
 #include "features/tasks/quick_add/file_pick_dialog.h"
-#include "features/tasks/public/task_repository.h"
 #include "features/tasks/tasks_module.h"
-#include "features/tasks/public/today_screen_model.h"
+#include "features/tasks/weather/weather_providers.h"
 #include "features/updates/update_banner.h"
 #include "platform/async/detach.h"
 #include "platform/channels/window_bus.h"
@@ -417,6 +418,9 @@ QCoro::Task<bool> WindowContext::bootMainWindow(QStringList arguments, MainWindo
     // before it loads the page: both run at once, and the load finds the files compiled.
     d->m_rootPagePreload =
         std::make_unique<QQmlComponent>(d->m_engine.get(), rootPageUrl, QQmlComponent::Asynchronous);
+    // A signed-in window opens on its home screen, whose files are compiled next, while the root
+    // page is made: the first screen then finds them ready instead of waiting for them.
+    d->m_pages->compileAhead(d->m_engine.get(), featurePageSourceAt(signedInHomeLocation()));
     window.serviceUrl = d->m_serviceUrl;
     window.scheduler = &d->m_scheduler;
     window.endpoint = d->m_busEndpoint.get();

@@ -46,7 +46,7 @@ QObject *WindowPages::createPageHost(QObject *owner, const QString &view, const 
     const FeaturePage *page = appFeatures().page(view);
     if (!page)
         return nullptr;
-    keepCompiled(owner, page->source);
+    compileAhead(owner ? qmlEngine(owner) : nullptr, page->source);
     auto makeModel = [self = QPointer<WindowPages>(this), factory = page->makeModel,
                       location](QObject *pageItem) -> QObject * {
         const std::optional<WindowServices> services = self ? self->m_window.services() : std::nullopt;
@@ -61,12 +61,10 @@ QObject *WindowPages::createPageHost(QObject *owner, const QString &view, const 
                         owner);
 }
 
-void WindowPages::keepCompiled(QObject *owner, const QUrl &source)
+void WindowPages::compileAhead(QQmlEngine *engine, const QUrl &source)
 {
-    QQmlEngine *engine = owner ? qmlEngine(owner) : nullptr;
     if (!engine || source.isEmpty() || m_compiledPages.contains(source))
         return;
-    // Asynchronous: the page's own loader, asking for the same file, finds it loading or loaded.
     m_compiledPages.emplace(source,
                             std::make_unique<QQmlComponent>(engine, source, QQmlComponent::Asynchronous));
 }

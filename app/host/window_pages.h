@@ -47,6 +47,10 @@ public:
     Q_INVOKABLE QUrl featurePageSource(const QString &view) const;
     Q_INVOKABLE QString featurePageKey(const QString &view, const QString &location) const;
     Q_INVOKABLE QObject *createPageHost(QObject *owner, const QString &view, const QString &location);
+    // Has `engine` compile the page `source` on its type loader's thread while the window goes on,
+    // and keeps it compiled: the page's loader, asking for the same file later, finds it loading or
+    // loaded instead of waiting for it to be read.
+    void compileAhead(QQmlEngine *engine, const QUrl &source);
     // Lets go of the feature pages' compiled files, before the engine that compiled them goes.
     void releaseCompiledPages();
     // The panel `name` a feature module offers ("connections", "attachments") about the item of
@@ -65,8 +69,6 @@ public:
     Q_INVOKABLE QString notFoundActionLabel() const;
 
 private:
-    void keepCompiled(QObject *owner, const QUrl &source);
-
     Window m_window;
     FreedPageMemory m_freedPages;
     // One component of each feature page made so far. The engine's type cache drops the compiled

@@ -44,6 +44,17 @@ QString wordsOf(QString name)
     return words;
 }
 
+// The view of the screen `location` leads to through the application's route table.
+QString viewAt(const QString &location)
+{
+    Router::Options options;
+    options.table = appRouteTable({});
+    options.initialLocation = location;
+    const Router router(std::move(options));
+    const RouterEntry &entry = router.current();
+    return viewOfScreen(entry.page.screen.name, entry.state.matchedLocation);
+}
+
 } // namespace
 
 PageSpec pageForScreen(const QString &screen, const QString &location, int shellIndex)
@@ -58,15 +69,15 @@ bool routeHasScreen(const QString &location)
     static QHash<QString, bool> answers;
     if (const auto known = answers.constFind(location); known != answers.cend())
         return *known;
-    Router::Options options;
-    options.table = appRouteTable({});
-    options.initialLocation = location;
-    const Router router(std::move(options));
-    const RouterEntry &entry = router.current();
-    const bool built = viewOfScreen(entry.page.screen.name, entry.state.matchedLocation) !=
-                       QLatin1StringView(placeholderView);
+    const bool built = viewAt(location) != QLatin1StringView(placeholderView);
     answers.insert(location, built);
     return built;
+}
+
+QUrl featurePageSourceAt(const QString &location)
+{
+    const FeaturePage *page = appFeatures().page(viewAt(location));
+    return page ? page->source : QUrl();
 }
 
 QString pageTitle(const QString &screen, const QString &location)

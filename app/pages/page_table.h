@@ -3,6 +3,7 @@
 // The route → page table of the main window: which view draws each screen the router names, and
 // whether it sits inside the signed-in shell's frame.
 #include <QString>
+#include <QUrl>
 
 namespace quellory {
 
@@ -27,6 +28,10 @@ PageSpec pageForScreen(const QString &screen, const QString &location, int shell
 // rather than the placeholder. Navigation rows ask it so that they never lead to an empty page;
 // the screens themselves are named in one table beside pageForScreen.
 bool routeHasScreen(const QString &location);
+
+// The QML file of the feature page that `location` leads to through the application's route table;
+// empty when the window draws that screen itself or nothing draws it.
+QUrl featurePageSourceAt(const QString &location);
 
 // What a page shows as its title: the navigation destination's label when the location is one,
 // else the screen's name in words ("NotesListScreen" → "Notes List").

@@ -46,6 +46,11 @@ std::optional<QString> signedInGate(Progress progress, QStringView location)
 
 } // namespace
 
+QString signedInHomeLocation()
+{
+    return today;
+}
+
 std::optional<QString> routeRedirect(const RedirectInputs &inputs, QStringView location)
 {
     if (inputs.status == AuthStatus::unknown)

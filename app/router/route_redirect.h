@@ -22,6 +22,10 @@ struct RedirectInputs {
     std::vector<RouteGuard> guards;
 };
 
+// Where a signed-in user whose onboarding is done lands: the window's first screen after a sign-in or
+// a restored session.
+QString signedInHomeLocation();
+
 // The sign-in, onboarding and feature-guard redirect for the matched location (path without
 // query): a location to go to, or none to stay.
 std::optional<QString> routeRedirect(const RedirectInputs &inputs, QStringView location);

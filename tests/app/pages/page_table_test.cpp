@@ -3,6 +3,7 @@
 #include "app/pages/page_table.h"
 
 #include "app/router/app_routes.h"
+#include "app/router/route_redirect.h"
 #include "platform/router/router.h"
 
 #include <gtest/gtest.h>
@@ -77,6 +78,21 @@ TEST(PageTableTest, EveryRouteGetsItsViewAndShellPlacement)
         EXPECT_EQ(page.inShell, c.inShell);
         EXPECT_EQ(page.title.toStdString(), c.title);
     }
+}
+
+// The page compiled ahead of a signed-in window's first screen is the one its home location shows; the
+// screens the window draws itself and unknown places have no feature page.
+TEST(PageTableTest, ALocationLeadsToItsFeaturePagesFile)
+{
+    EXPECT_EQ(signedInHomeLocation(), QStringLiteral("/tasks/today"));
+    const QUrl home = featurePageSourceAt(signedInHomeLocation());
+    EXPECT_TRUE(home.path().endsWith(QStringLiteral("/Quellory/Tasks/Today/DayScreenRoute.qml")))
+        << home.toString().toStdString();
+    EXPECT_EQ(featurePageSourceAt(QStringLiteral("/tasks/inbox")), home)
+        << "the day and place screens share a page";
+    EXPECT_NE(featurePageSourceAt(QStringLiteral("/notes")), home);
+    for (const char *drawnByTheWindow : {"/", "/no/such/place"})
+        EXPECT_TRUE(featurePageSourceAt(QString::fromLatin1(drawnByTheWindow)).isEmpty()) << drawnByTheWindow;
 }
 
 } // namespace
