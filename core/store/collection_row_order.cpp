@@ -56,7 +56,7 @@ bool keyLess(const RowKey &first, const RowKey &second, RowOrder order)
 }
 
 template <typename Row, typename KeyOf>
-std::vector<Row> &sortByKeys(std::vector<Row> &rows, RowOrder order, KeyOf keyOfRow)
+std::vector<std::size_t> placesByKeys(const std::vector<Row> &rows, RowOrder order, KeyOf keyOfRow)
 {
     std::vector<RowKey> keys;
     keys.reserve(rows.size());
@@ -66,12 +66,23 @@ std::vector<Row> &sortByKeys(std::vector<Row> &rows, RowOrder order, KeyOf keyOf
     std::iota(places.begin(), places.end(), std::size_t{0});
     std::stable_sort(places.begin(), places.end(),
                      [&](std::size_t a, std::size_t b) { return keyLess(keys[a], keys[b], order); });
+    return places;
+}
+
+template <typename Row, typename KeyOf>
+std::vector<Row> &sortByKeys(std::vector<Row> &rows, RowOrder order, KeyOf keyOfRow)
+{
     std::vector<Row> sorted;
     sorted.reserve(rows.size());
-    for (const std::size_t place : places)
+    for (const std::size_t place : placesByKeys(rows, order, keyOfRow))
         sorted.push_back(std::move(rows[place]));
     rows = std::move(sorted);
     return rows;
+}
+
+RowKey keyOfCachedRow(const CachedRow &row, RowOrder order)
+{
+    return row ? keyOf(*row->json(), order) : keyOf(Json::object(), order);
 }
 
 } // namespace
@@ -95,9 +106,12 @@ std::vector<Json> &orderRows(std::vector<Json> &rows, RowOrder order)
 
 std::vector<CachedRow> &orderRows(std::vector<CachedRow> &rows, RowOrder order)
 {
-    return sortByKeys(rows, order, [order](const CachedRow &row) {
-        return row ? keyOf(*row->json(), order) : keyOf(Json::object(), order);
-    });
+    return sortByKeys(rows, order, [order](const CachedRow &row) { return keyOfCachedRow(row, order); });
+}
+
+std::vector<std::size_t> orderedPlaces(const std::vector<CachedRow> &rows, RowOrder order)
+{
+    return placesByKeys(rows, order, [order](const CachedRow &row) { return keyOfCachedRow(row, order); });
 }
 
 } // namespace quellory

@@ -32,6 +32,8 @@ bool positionThenCreatedLess(const Json &first, const Json &second);
 // Stable sorts in place; the list is handed back.
 std::vector<Json> &orderRows(std::vector<Json> &rows, RowOrder order);
 std::vector<CachedRow> &orderRows(std::vector<CachedRow> &rows, RowOrder order);
+// Where each row of the stable sort comes from: the first row in order is rows[places[0]].
+std::vector<std::size_t> orderedPlaces(const std::vector<CachedRow> &rows, RowOrder order);
 
 inline std::vector<Json> &orderByPositionThenRecency(std::vector<Json> &rows)
 {

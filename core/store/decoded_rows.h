@@ -5,13 +5,15 @@
 // kLargeRowCount rows or more are decoded on a background worker; the records come back immutable.
 
 #include "core/store/cached_rows.h"
-#include "platform/json/shared_text.h"
+#include "core/store/collection_row_order.h"
 #include "platform/async/shared_future.h"
+#include "platform/json/shared_text.h"
 
 #include <QCoro/QCoroFuture>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -124,15 +126,20 @@ QCoro::Task<> fillBatch(std::shared_ptr<typename DecodedRowTable<T>::Batch> batc
     batch->records = co_await decoding;
 }
 
-// `missing` decoded on `pool`, entered in `table` (when given) as a batch under way until it ends.
+// `missing` decoded on `pool`, in one job after `first` (when given), entered in `table` (when
+// given) as a batch under way until it ends.
 template <typename T, typename Decoder>
 QCoro::Task<std::vector<std::shared_ptr<const T>>>
-decodeOnWorker(std::vector<CachedRow> missing, Decoder decoder, DecodedRowTable<T> *table, QThreadPool *pool)
+decodeOnWorker(std::vector<CachedRow> missing, Decoder decoder, DecodedRowTable<T> *table, QThreadPool *pool,
+               std::function<void()> first = {})
 {
     auto rows = std::make_shared<const std::vector<CachedRow>>(std::move(missing));
-    QFuture<std::vector<std::shared_ptr<const T>>> decoding =
-        QtConcurrent::run(pool ? pool : QThreadPool::globalInstance(),
-                          [rows, decoder] { return decodeEach<T>(*rows, decoder); });
+    QFuture<std::vector<std::shared_ptr<const T>>> decoding = QtConcurrent::run(
+        pool ? pool : QThreadPool::globalInstance(), [rows, decoder, first = std::move(first)] {
+            if (first)
+                first();
+            return decodeEach<T>(*rows, decoder);
+        });
     if (!table)
         co_return co_await decoding;
     auto batch = std::make_shared<typename DecodedRowTable<T>::Batch>();
@@ -154,6 +161,53 @@ decodeOnWorker(std::vector<CachedRow> missing, Decoder decoder, DecodedRowTable<
     co_return records;
 }
 
+// What a decode of a list of rows starts from: the records of its rows already in the table, the
+// rows another decode is reading, and the rows left to decode with their places in the list.
+template <typename T> struct DecodePlan {
+    std::vector<std::shared_ptr<const T>> records;
+    std::vector<CachedRow> missing;
+    std::vector<std::size_t> missingAt;
+    std::vector<std::pair<std::size_t, typename DecodedRowTable<T>::PendingRecord>> awaited;
+};
+
+template <typename T> DecodePlan<T> planDecode(const std::vector<CachedRow> &rows, DecodedRowTable<T> *table)
+{
+    DecodePlan<T> plan;
+    plan.records.resize(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        plan.records[i] = table ? table->find(rows[i]) : nullptr;
+        if (plan.records[i])
+            continue;
+        if (auto pending = table && table->hasBatches() ? table->pending(rows[i]) : std::nullopt) {
+            plan.awaited.emplace_back(i, std::move(*pending));
+            continue;
+        }
+        plan.missing.push_back(rows[i]);
+        plan.missingAt.push_back(i);
+    }
+    return plan;
+}
+
+// The plan's records once `decoded` (of its missing rows) are entered and the rows other decodes
+// were reading have come: one for each row of the list, null where the decoder answered nothing.
+template <typename T>
+QCoro::Task<std::vector<std::shared_ptr<const T>>>
+finishDecode(DecodePlan<T> plan, std::vector<std::shared_ptr<const T>> decoded, DecodedRowTable<T> *table)
+{
+    for (std::size_t k = 0; k < decoded.size(); ++k) {
+        plan.records[plan.missingAt[k]] = decoded[k];
+        if (table && decoded[k])
+            table->store(plan.missing[k], decoded[k]);
+    }
+    // Indexed rather than a range-for of bindings: those do not survive a suspension in g++ 12.
+    for (std::size_t k = 0; k < plan.awaited.size(); ++k) {
+        const typename DecodedRowTable<T>::PendingRecord &pending = plan.awaited[k].second;
+        co_await pending.batch->done;
+        plan.records[plan.awaited[k].first] = pending.batch->records[pending.at];
+    }
+    co_return std::move(plan.records);
+}
+
 } // namespace detail
 
 // The typed records of `rows` in order, dropping rows that the decoder (Json -> optional<T>)
@@ -165,39 +219,46 @@ QCoro::Task<std::vector<std::shared_ptr<const T>>> decodeTypedRows(std::vector<C
                                                                    Decoder decoder, DecodedRowTable<T> *table,
                                                                    QThreadPool *pool = nullptr)
 {
-    std::vector<std::shared_ptr<const T>> records(rows.size());
-    std::vector<CachedRow> missing;
-    std::vector<std::size_t> missingAt;
-    std::vector<std::pair<std::size_t, typename DecodedRowTable<T>::PendingRecord>> awaited;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        records[i] = table ? table->find(rows[i]) : nullptr;
-        if (records[i])
-            continue;
-        if (auto pending = table && table->hasBatches() ? table->pending(rows[i]) : std::nullopt) {
-            awaited.emplace_back(i, std::move(*pending));
-            continue;
-        }
-        missing.push_back(rows[i]);
-        missingAt.push_back(i);
-    }
+    detail::DecodePlan<T> plan = detail::planDecode(rows, table);
     std::vector<std::shared_ptr<const T>> decoded;
-    if (missing.size() < kLargeRowCount)
-        decoded = detail::decodeEach<T>(missing, decoder);
+    if (plan.missing.size() < kLargeRowCount)
+        decoded = detail::decodeEach<T>(plan.missing, decoder);
     else
-        decoded = co_await detail::decodeOnWorker<T>(missing, decoder, table, pool);
-    for (std::size_t k = 0; k < decoded.size(); ++k) {
-        records[missingAt[k]] = decoded[k];
-        if (table && decoded[k])
-            table->store(missing[k], decoded[k]);
-    }
-    // Indexed rather than a range-for of bindings: those do not survive a suspension in g++ 12.
-    for (std::size_t k = 0; k < awaited.size(); ++k) {
-        const typename DecodedRowTable<T>::PendingRecord &pending = awaited[k].second;
-        co_await pending.batch->done;
-        records[awaited[k].first] = pending.batch->records[pending.at];
-    }
+        decoded = co_await detail::decodeOnWorker<T>(plan.missing, decoder, table, pool);
+    std::vector<std::shared_ptr<const T>> records =
+        co_await detail::finishDecode<T>(std::move(plan), std::move(decoded), table);
     std::erase(records, nullptr);
     co_return records;
+}
+
+// The same of `rows` put in `order` first. A large list is put in order on `pool` in the same job
+// that decodes its rows, so that the decode does not wait for the calling thread to come back
+// between the two (at start-up the window's thread is drawing its first frame then).
+template <typename T, typename Decoder>
+QCoro::Task<std::vector<std::shared_ptr<const T>>>
+decodeTypedRowsInOrder(std::vector<CachedRow> rows, RowOrder order, Decoder decoder,
+                       DecodedRowTable<T> *table, QThreadPool *pool = nullptr)
+{
+    if (rows.size() < kLargeRowCount) {
+        orderRows(rows, order);
+        std::vector<std::shared_ptr<const T>> records =
+            co_await decodeTypedRows<T>(std::move(rows), std::move(decoder), table, pool);
+        co_return records;
+    }
+    detail::DecodePlan<T> plan = detail::planDecode(rows, table);
+    auto all = std::make_shared<const std::vector<CachedRow>>(std::move(rows));
+    auto places = std::make_shared<std::vector<std::size_t>>();
+    std::vector<std::shared_ptr<const T>> decoded = co_await detail::decodeOnWorker<T>(
+        plan.missing, decoder, table, pool, [all, order, places] { *places = orderedPlaces(*all, order); });
+    std::vector<std::shared_ptr<const T>> records =
+        co_await detail::finishDecode<T>(std::move(plan), std::move(decoded), table);
+    std::vector<std::shared_ptr<const T>> ordered;
+    ordered.reserve(records.size());
+    for (const std::size_t place : *places) {
+        if (records[place])
+            ordered.push_back(std::move(records[place]));
+    }
+    co_return ordered;
 }
 
 } // namespace quellory

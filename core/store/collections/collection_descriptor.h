@@ -263,10 +263,22 @@ private:
 
     static QCoro::Task<List> decodeFetchedInOrder(detail::DescriptorRef<T> self, std::vector<CachedRow> rows)
     {
-        std::vector<CachedRow> ordered = co_await self->inOrder(std::move(rows));
-        List decoded = co_await decodeTypedRows<T>(std::move(ordered), self->decoder(),
-                                                   self->wholeCollection() ? nullptr : &decodedRowMemo<T>(),
-                                                   self->workers());
+        List decoded = co_await decodeInOrder(self, std::move(rows),
+                                              self->wholeCollection() ? nullptr : &decodedRowMemo<T>());
+        co_return decoded;
+    }
+
+    // The rows put in the kind's order and decoded, the records entered in `table` when given.
+    static QCoro::Task<List> decodeInOrder(detail::DescriptorRef<T> self, std::vector<CachedRow> rows,
+                                           DecodedRowTable<T> *table)
+    {
+        if (!self->m_options.orderRows) {
+            List decoded =
+                co_await decodeTypedRows<T>(std::move(rows), self->decoder(), table, self->workers());
+            co_return decoded;
+        }
+        List decoded = co_await decodeTypedRowsInOrder<T>(std::move(rows), *self->m_options.orderRows,
+                                                          self->decoder(), table, self->workers());
         co_return decoded;
     }
 
@@ -292,13 +304,11 @@ private:
     static QCoro::Task<List> decodeInOrderAndRemember(detail::DescriptorRef<T> self, std::vector<CachedRow> rows,
                                                       ChangeStamp stamp)
     {
-        std::vector<CachedRow> ordered = co_await self->inOrder(std::move(rows));
         if (self->wholeCollection()) {
-            List decoded = co_await decodeTypedRows<T>(std::move(ordered), self->decoder(), nullptr, self->workers());
+            List decoded = co_await decodeInOrder(self, std::move(rows), nullptr);
             co_return decoded;
         }
-        List decoded = co_await decodeTypedRows<T>(std::move(ordered), self->decoder(), &decodedRowMemo<T>(),
-                                                   self->workers());
+        List decoded = co_await decodeInOrder(self, std::move(rows), &decodedRowMemo<T>());
         self->m_memo.emplace(stamp, decoded);
         co_return decoded;
     }

@@ -7,8 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
+#include <string>
+#include <vector>
 
 namespace quellory {
 namespace {
@@ -197,6 +200,63 @@ TEST(DecodeTypedRows, DecodesStartedTogetherShareTheirRecords)
     // Once the decodes ended, their rows are answered from the table.
     EXPECT_TRUE(runToEnd(decodeTypedRows<Title>(rows, decoder, &table)) == a);
     EXPECT_EQ(*decoder.decodes, 900);
+}
+
+// A list decoded in order holds the records that ordering its rows and then decoding them gives, small
+// or large: the same records in the same order, undecodable rows dropped, rows already remembered or
+// being read by another decode not read again, and a large list decoded off the event loop.
+TEST(DecodeTypedRowsInOrder, HoldsWhatOrderingAndThenDecodingHolds)
+{
+    const auto shuffledRows = [](int count) {
+        std::vector<CachedRow> rows;
+        for (int i = 0; i < count; ++i) {
+            Json row{{"id", "r" + std::to_string(i)},
+                     {"sort_order", (i * 7) % 5},
+                     {"created_at", "2026-01-0" + std::to_string(1 + i % 9)}};
+            if (i % 11 != 3)
+                row["title"] = "t" + std::to_string(i);
+            rows.push_back(CompactRow::of(row));
+        }
+        return rows;
+    };
+    const auto titlesOf = [](const std::vector<std::shared_ptr<const Title>> &records) {
+        std::vector<std::string> titles;
+        for (const auto &record : records)
+            titles.push_back(record->text);
+        return titles;
+    };
+    for (const int count : {12, 700}) {
+        SCOPED_TRACE(count);
+        const std::vector<CachedRow> rows = shuffledRows(count);
+        std::vector<CachedRow> ordered = rows;
+        orderRows(ordered, RowOrder::positionThenRecency);
+        const auto expected = titlesOf(runToEnd(decodeTypedRows<Title>(ordered, CountingDecoder{}, nullptr)));
+        ASSERT_LT(expected.size(), rows.size());
+
+        DecodedRowTable<Title> table;
+        CountingDecoder decoder;
+        // A third of the rows decoded before, another third being read by another decode.
+        const auto remembered = runToEnd(decodeTypedRows<Title>(
+            std::vector<CachedRow>(rows.begin(), rows.begin() + count / 3), decoder, &table));
+        auto reading = decodeTypedRows<Title>(
+            std::vector<CachedRow>(rows.begin() + count / 3, rows.begin() + 2 * count / 3), decoder, &table);
+        auto inOrder = decodeTypedRowsInOrder<Title>(rows, RowOrder::positionThenRecency, decoder, &table);
+        const auto others = runToEnd(std::move(reading));
+        const auto records = runToEnd(std::move(inOrder));
+        EXPECT_EQ(titlesOf(records), expected);
+        // Rows that decode to nothing are not remembered, so those of the first two thirds are read again.
+        int undecodableBefore = 0;
+        for (int i = 0; i < 2 * count / 3; ++i)
+            undecodableBefore += i % 11 == 3 ? 1 : 0;
+        EXPECT_EQ(*decoder.decodes, count + undecodableBefore) << "a row was read twice";
+        for (const auto &record : remembered)
+            EXPECT_TRUE(std::ranges::find(records, record) != records.end())
+                << "a remembered record was made again";
+        for (const auto &record : others)
+            EXPECT_TRUE(std::ranges::find(records, record) != records.end())
+                << "a record being read was made again";
+        EXPECT_EQ(*decoder.offLoop > 0, count >= 500);
+    }
 }
 
 } // namespace
