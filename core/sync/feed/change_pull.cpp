@@ -215,8 +215,10 @@ QStringList idsOf(const ChangeGroup &group)
 {
     QStringList ids = group.deletes;
     if (group.rows) {
+        // The rows' identifiers are each other's distinct; only a deleted one can repeat among them.
+        const QSet<QString> deleted(group.deletes.begin(), group.deletes.end());
         for (const auto &entry : *group.rows) {
-            if (!ids.contains(entry.first))
+            if (!deleted.contains(entry.first))
                 ids.push_back(entry.first);
         }
     }
