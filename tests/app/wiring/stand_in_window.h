@@ -237,7 +237,10 @@ struct ServiceWindow {
             }
             const QPoint before = row ? centreOf(row) : QPoint();
             QTest::qWait(50);
-            if (row && shownItem(name) == row && centreOf(row) == before && pressOn(row, before, button)) {
+            // A point past the window's edge takes no click (the press would be dropped unseen).
+            const bool inWindow = QRect(QPoint(), context->window()->size()).contains(before);
+            if (row && inWindow && shownItem(name) == row && centreOf(row) == before &&
+                pressOn(row, before, button)) {
                 QTest::mouseRelease(context->window(), button, {}, before);
                 return true;
             }
@@ -257,10 +260,15 @@ struct ServiceWindow {
         if (!view)
             return;
         const QRectF box = item->mapRectToItem(view, QRectF(0, 0, item->width(), item->height()));
-        const qreal shift = box.bottom() > view->height()
-                                ? std::min(box.top(), box.bottom() - view->height() + 8)
-                            : box.top() < 0 ? box.top() - 8
-                                            : 0;
+        // What of the view the window shows: a view taller than the window (a window just made
+        // smaller, its layout still to follow) shows only its top.
+        const qreal shown =
+            view->window() ? std::min<qreal>(view->height(),
+                                             view->mapFromScene(QPointF(0, view->window()->height())).y())
+                           : view->height();
+        const qreal shift = box.bottom() > shown ? std::min(box.top(), box.bottom() - shown + 8)
+                            : box.top() < 0      ? box.top() - 8
+                                                 : 0;
         if (shift == 0)
             return;
         const qreal origin = view->property("originY").toReal();
