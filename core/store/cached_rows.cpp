@@ -11,9 +11,12 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <iterator>
+#include <limits>
 #include <mutex>
+#include <stdexcept>
 #include <unordered_map>
 
 namespace quellory {
@@ -122,14 +125,14 @@ const std::string *alikeText(std::string shape, const QByteArray &text)
 
 CompactRow::CompactRow(QByteArray text, std::shared_ptr<const Json> parsed, const Json &row,
                        const QString &knownId)
-    : CompactRow(std::move(text), std::move(parsed),
+    : CompactRow(MadeHere(), std::move(text), std::move(parsed),
                  Outline{sharedIdText(findMember(row, "id"), knownId), versionOfJson(row)},
                  [&row] { return shapeOf(row); })
 {
 }
 
 template <typename Shape>
-CompactRow::CompactRow(QByteArray text, std::shared_ptr<const Json> parsed, Outline outline,
+CompactRow::CompactRow(MadeHere, QByteArray text, std::shared_ptr<const Json> parsed, Outline outline,
                        const Shape &shape)
 {
     if (outline.id) {
@@ -140,28 +143,55 @@ CompactRow::CompactRow(QByteArray text, std::shared_ptr<const Json> parsed, Outl
         m_version = *outline.version;
         m_hasVersion = true;
     }
-    if (parsed)
-        m_long = std::make_unique<const LongForm>(LongForm{std::nullopt, std::move(parsed)});
-    else if (text.size() >= kLongRowTextBytes)
-        m_long = std::make_unique<const LongForm>(
-            LongForm{PackedBytes::pack(std::string_view(text.data(), text.size())), nullptr});
-    else
+    if (parsed) {
+        m_form = Form::long_;
+        m_other = new LongForm{std::nullopt, std::move(parsed)};
+    } else if (text.size() >= kLongRowTextBytes) {
+        m_form = Form::long_;
+        m_other = new LongForm{PackedBytes::pack(std::string_view(text.data(), text.size())), nullptr};
+    } else {
         holdShort(std::move(text), shape);
+    }
+}
+
+CompactRow::~CompactRow()
+{
+    if (m_form == Form::long_)
+        delete &longForm();
+}
+
+std::uint8_t CompactRow::nextRecordTag()
+{
+    static std::atomic<int> last{0};
+    const int tag = ++last;
+    if (tag > std::numeric_limits<std::uint8_t>::max())
+        throw std::logic_error(
+            "more record types are remembered on cached rows than their tags can tell apart");
+    return std::uint8_t(tag);
 }
 
 template <typename Shape> void CompactRow::holdShort(QByteArray text, const Shape &shape)
 {
+    const auto hold = [this](QByteArrayView bytes) {
+        m_size = std::uint32_t(bytes.size());
+        if (m_size == 0)
+            return;
+        m_bytes = std::make_unique_for_overwrite<char[]>(m_size);
+        std::copy_n(bytes.data(), m_size, m_bytes.get());
+    };
     if (text.size() >= kShortestPackedRowBytes) {
         if (const std::string *alike = alikeText(shape(), text)) {
-            if (QByteArray packed = packAgainst(std::string_view(text.constData(), text.size()), *alike);
+            if (const QByteArray packed =
+                    packAgainst(std::string_view(text.constData(), text.size()), *alike);
                 !packed.isNull()) {
-                m_text = std::move(packed);
-                m_alike = alike;
+                hold(packed);
+                m_form = Form::alike;
+                m_other = alike;
                 return;
             }
         }
     }
-    m_text = std::move(text);
+    hold(text);
 }
 
 std::shared_ptr<const CompactRow> CompactRow::of(const Json &row, const QString &knownId)
@@ -193,8 +223,8 @@ std::shared_ptr<const CompactRow> CompactRow::fromText(QByteArray utf8, const QS
         const std::optional<Json> &version = outline->members[1];
         Outline kept{sharedIdText(id ? &*id : nullptr, knownId), versionOf(version ? &*version : nullptr)};
         const std::vector<std::string> &firstKeys = outline->firstKeys;
-        return std::shared_ptr<const CompactRow>(new CompactRow(std::move(utf8), nullptr, std::move(kept),
-                                                                [&firstKeys] { return shapeOf(firstKeys); }));
+        return std::make_shared<const CompactRow>(MadeHere(), std::move(utf8), nullptr, std::move(kept),
+                                                  [&firstKeys] { return shapeOf(firstKeys); });
     }
     const Json row = parseJson(utf8);
     if (!row.is_object())
@@ -204,21 +234,27 @@ std::shared_ptr<const CompactRow> CompactRow::fromText(QByteArray utf8, const QS
 
 std::shared_ptr<const Json> CompactRow::json() const
 {
-    if (m_long && m_long->parsed)
-        return m_long->parsed;
+    if (m_form == Form::long_ && longForm().parsed)
+        return longForm().parsed;
     return std::make_shared<const Json>(parseJson(text()));
 }
 
 QByteArray CompactRow::text() const
 {
-    if (m_alike)
-        return unpackAgainst(m_text, *m_alike);
-    if (!m_long)
-        return m_text;
-    if (m_long->parsed)
-        return utf8Text(*m_long->parsed);
-    QByteArray text(qsizetype(m_long->packed->textSize), Qt::Uninitialized);
-    m_long->packed->unpackInto(text.data());
+    const QByteArrayView bytes(m_bytes.get(), qsizetype(m_size));
+    switch (m_form) {
+    case Form::plain:
+        return bytes.toByteArray();
+    case Form::alike:
+        return unpackAgainst(bytes, *static_cast<const std::string *>(m_other));
+    case Form::long_:
+        break;
+    }
+    const LongForm &held = longForm();
+    if (held.parsed)
+        return utf8Text(*held.parsed);
+    QByteArray text(qsizetype(held.packed->textSize), Qt::Uninitialized);
+    held.packed->unpackInto(text.data());
     return text;
 }
 

@@ -12,6 +12,7 @@
 #include <QCoro/QCoroTask>
 #include <QString>
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -47,22 +48,25 @@ public:
     // Its "version" member when that is a number, truncated to an integer.
     std::optional<qint64> version() const { return m_hasVersion ? std::optional(m_version) : std::nullopt; }
     // Whether its text is held compressed, either way.
-    bool isPacked() const { return m_alike || (m_long && m_long->packed); }
+    bool isPacked() const { return m_form == Form::alike || (m_form == Form::long_ && longForm().packed); }
 
     // The record of type T last decoded from the row (see DecodedRowTable), which lives exactly as
     // long as the row. Touched on the window's thread only, never by the workers that read the row.
     template <typename T> std::shared_ptr<const T> decoded() const
     {
-        return m_recordType == &kRecordType<T> ? std::static_pointer_cast<const T>(m_record) : nullptr;
+        return m_recordTag == recordTag<T>() ? std::static_pointer_cast<const T>(m_record) : nullptr;
     }
     template <typename T> void remember(std::shared_ptr<const T> record) const
     {
         m_record = std::move(record);
-        m_recordType = &kRecordType<T>;
+        m_recordTag = recordTag<T>();
     }
 
     // `text` is `row` written out, or empty when `row` cannot be written (held as `parsed`).
     CompactRow(QByteArray text, std::shared_ptr<const Json> parsed, const Json &row, const QString &knownId);
+    ~CompactRow();
+    CompactRow(const CompactRow &) = delete;
+    CompactRow &operator=(const CompactRow &) = delete;
 
 private:
     // What a row keeps of its members.
@@ -70,29 +74,54 @@ private:
         std::optional<QString> id;
         std::optional<qint64> version;
     };
+    // Lets only the row's own functions call the constructor below, which make_shared must reach:
+    // a row and its count then take one allocation, not two.
+    class MadeHere {
+        friend class CompactRow;
+        MadeHere() = default;
+    };
+
+public:
     // `shape()` names the row's shape, asked only of a short row.
     template <typename Shape>
-    CompactRow(QByteArray text, std::shared_ptr<const Json> parsed, Outline outline, const Shape &shape);
+    CompactRow(MadeHere, QByteArray text, std::shared_ptr<const Json> parsed, Outline outline,
+               const Shape &shape);
+
+private:
     template <typename Shape> void holdShort(QByteArray text, const Shape &shape);
 
-    // One address per record type.
-    template <typename T> static constexpr char kRecordType = 0;
+    // A small number per record type, 0 for none: a byte where an address would take eight.
+    static std::uint8_t nextRecordTag();
+    template <typename T> static std::uint8_t recordTag()
+    {
+        static const std::uint8_t tag = nextRecordTag();
+        return tag;
+    }
 
-    // A cache holds rows by the hundred thousand: the rare forms are held apart, and the optional
-    // members kept as value and flag side by side.
+    // A cache holds rows by the hundred thousand, so a row takes one allocation with its count and
+    // its short text one more: the rare forms are held apart, and the optional members kept as
+    // value and flag side by side.
     struct LongForm {
         std::optional<PackedBytes> packed;   // a long row's text
         std::shared_ptr<const Json> parsed; // a row that has no text (a non-finite number)
     };
+    enum class Form : std::uint8_t {
+        plain, // m_bytes holds the text
+        alike, // m_bytes holds the text packed against the row of the same shape m_other points at
+        long_, // m_other points at the row's own LongForm
+    };
+    const LongForm &longForm() const { return *static_cast<const LongForm *>(m_other); }
 
-    QByteArray m_text; // a short row's, packed against m_alike when that is set
-    std::unique_ptr<const LongForm> m_long;
-    const std::string *m_alike = nullptr; // the text of a row of the same shape, held for the process
+    std::unique_ptr<char[]> m_bytes; // a short row's text, m_size bytes
+    // The text of a row of the same shape (held for the process), or the row's LongForm (its own).
+    const void *m_other = nullptr;
     QString m_id;
     qint64 m_version = 0;
+    std::uint32_t m_size = 0;
+    Form m_form = Form::plain;
     bool m_hasId = false;
     bool m_hasVersion = false;
-    mutable const void *m_recordType = nullptr;
+    mutable std::uint8_t m_recordTag = 0;
     mutable std::shared_ptr<const void> m_record;
 };
 

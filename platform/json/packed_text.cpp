@@ -10,8 +10,10 @@ namespace {
 
 // Fast more than small: held texts are packed as they are read and on every edit.
 constexpr int kPackLevel = 1;
-// A thread keeps scratch space for texts up to a long note's; a larger one's goes with it.
-constexpr std::size_t kLargestKeptScratch = 256 * 1024;
+// A thread keeps scratch space for texts up to a row of a few blocks; a larger one's goes with it.
+// Every worker thread packs, so what each keeps is multiplied by their number; packing a long text
+// costs far more than finding room for it.
+constexpr std::size_t kLargestKeptScratch = 16 * 1024;
 
 struct CompressionContext {
     ZSTD_CCtx *compress = ZSTD_createCCtx();

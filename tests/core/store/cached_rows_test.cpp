@@ -170,6 +170,42 @@ TEST(CachedRows, ShortRowsArePackedAgainstTheirShapeAndReadBackAsTheirOwnText)
     EXPECT_EQ(tiny->text(), R"({"id":"shape-task-x","title":"t","priority":"none"})");
 }
 
+// A row remembers one record at a time, and answers it only as the type it was remembered as: a
+// second type's record replaces the first, and neither is taken for the other. A row of every
+// form (plain, packed against its shape, long) keeps its text while it holds a record.
+TEST(CachedRows, ARowAnswersTheRecordItRemembersOnlyAsItsOwnType)
+{
+    struct Title {
+        QString text;
+    };
+    struct Body {
+        QString text;
+    };
+    const std::string longBody(kLongRowTextBytes, 'z');
+    const std::vector<Json> rows{
+        Json{{"id", "r1"}},
+        Json{{"id", "r2"}, {"title", "A title long enough to be packed against its shape"}, {"n", 1}},
+        Json{{"id", "r3"}, {"body", longBody}},
+    };
+    for (const Json &json : rows) {
+        SCOPED_TRACE(json["id"].get<std::string>());
+        const CachedRow row = CompactRow::of(json);
+        EXPECT_FALSE(row->decoded<Title>());
+        EXPECT_FALSE(row->decoded<Body>());
+
+        const auto title = std::make_shared<const Title>(Title{QStringLiteral("t")});
+        row->remember(title);
+        EXPECT_EQ(row->decoded<Title>(), title);
+        EXPECT_FALSE(row->decoded<Body>());
+
+        const auto body = std::make_shared<const Body>(Body{QStringLiteral("b")});
+        row->remember(body);
+        EXPECT_EQ(row->decoded<Body>(), body);
+        EXPECT_FALSE(row->decoded<Title>());
+        EXPECT_EQ(row->text(), QByteArray::fromStdString(dumpJsonUtf8(json)));
+    }
+}
+
 TEST(CachedRows, EncodingSharedAndOwnedRowsGivesTheSameText)
 {
     for (const int count : {2, static_cast<int>(kLargeRowCount) + 1}) {
