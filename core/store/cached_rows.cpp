@@ -79,18 +79,11 @@ std::optional<QString> sharedIdText(const Json *id, const QString &knownId)
     return text;
 }
 
-// Rows of one kind begin with the same keys: the first three name a row's shape, and short rows are
-// packed against text of the first rows held of their shape. There are as many shapes as kinds the
-// service sends, but a row's keys come from outside: past kMostShapes rows stay unpacked.
+// Rows of one kind begin with the same keys: the first three name a row's shape, and the first short
+// row held of each shape is the one its later rows are packed against. There are as many shapes as
+// kinds the service sends, but a row's keys come from outside: past kMostShapes rows stay unpacked.
 constexpr std::size_t kShapeKeys = 3;
 constexpr std::size_t kMostShapes = 256;
-// The first row of a shape is what its next rows are packed against; once kDictionaryRows rows of
-// it were held (or kLargestDictionary bytes of them), their texts together are what every later row
-// is packed against. One row shows which keys a kind has; several show which keys are left out, the
-// identifiers' and dates' forms, the words its texts repeat: a task row then packs to two thirds of
-// what it takes against the first row alone, and packs and unpacks faster.
-constexpr int kDictionaryRows = 16;
-constexpr qsizetype kLargestDictionary = 8 * 1024;
 
 std::string shapeOf(const Json &row)
 {
@@ -113,41 +106,19 @@ std::string shapeOf(const std::vector<std::string> &firstKeys)
     return shape;
 }
 
-// The texts the rows of one shape are packed against: the first row's, then the first rows' together.
-struct ShapeTexts {
-    std::unique_ptr<const std::string> first;
-    std::string gathering; // the first rows' texts, until they are enough
-    int gathered = 0;
-    std::unique_ptr<const std::string> firstRows;
-};
-
-// The text a row of `shape` is packed against (`text` is the row's). Never freed: rows hold them for
-// the process, and workers may still be reading while it exits.
+// The text rows of `shape` are packed against, `text` when it is the first of its shape.
+// Never freed: rows hold them for the process, and workers may still be reading while it exits.
 const std::string *alikeText(std::string shape, const QByteArray &text)
 {
     static auto *inUse = new std::mutex;
-    static auto *shapes = new std::unordered_map<std::string, ShapeTexts>;
+    static auto *shapes = new std::unordered_map<std::string, std::unique_ptr<const std::string>>;
     const std::lock_guard lock(*inUse);
-    auto found = shapes->find(shape);
-    if (found == shapes->end()) {
-        if (shapes->size() >= kMostShapes)
-            return nullptr;
-        found = shapes->emplace(std::move(shape), ShapeTexts{}).first;
-        found->second.first = std::make_unique<const std::string>(text.constData(), std::size_t(text.size()));
-    }
-    ShapeTexts &texts = found->second;
-    if (texts.firstRows)
-        return texts.firstRows.get();
-    if (qsizetype(texts.gathering.size()) + text.size() <= kLargestDictionary) {
-        texts.gathering.append(text.constData(), std::size_t(text.size()));
-        ++texts.gathered;
-    }
-    if (texts.gathered == kDictionaryRows ||
-        qsizetype(texts.gathering.size()) + text.size() > kLargestDictionary) {
-        texts.firstRows = std::make_unique<const std::string>(std::move(texts.gathering));
-        texts.gathering = std::string();
-    }
-    return texts.first.get();
+    if (const auto found = shapes->find(shape); found != shapes->end())
+        return found->second.get();
+    if (shapes->size() >= kMostShapes)
+        return nullptr;
+    auto alike = std::make_unique<const std::string>(text.constData(), std::size_t(text.size()));
+    return shapes->emplace(std::move(shape), std::move(alike)).first->second.get();
 }
 
 } // namespace
