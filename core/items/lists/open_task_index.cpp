@@ -9,7 +9,7 @@ namespace quellory {
 
 namespace {
 
-using TaskShelf = std::unordered_set<TaskRef>;
+using TaskShelf = QSet<TaskRef>;
 using ShelvesByPlace = QHash<QString, TaskShelf>;
 
 void shelve(ShelvesByPlace &shelves, const QString &key, const TaskRef &task)
@@ -20,7 +20,7 @@ void shelve(ShelvesByPlace &shelves, const QString &key, const TaskRef &task)
 void unshelve(ShelvesByPlace &shelves, const QString &key, const TaskRef &task)
 {
     const auto shelf = shelves.find(key);
-    if (shelf != shelves.end() && shelf->erase(task) && shelf->empty())
+    if (shelf != shelves.end() && shelf->remove(task) && shelf->isEmpty())
         shelves.erase(shelf);
 }
 
@@ -49,7 +49,7 @@ OpenTaskIndex::Filing OpenTaskIndex::filingOf(const TaskRef &task)
     const std::optional<QDate> due = taskDueDay(*task);
     const std::optional<QDate> deadline = taskDeadlineDay(*task);
     const bool deadlineFirst = due && deadline && *deadline < *due;
-    return {.day = deadlineFirst || !due ? deadline : due,
+    return {.day = (deadlineFirst || !due ? deadline : due).value_or(QDate()),
             .deadlineFirst = deadlineFirst,
             .inbox = topLevel && !task->areaId && !task->projectId,
             .project = topLevel && task->projectId.has_value(),
@@ -58,8 +58,8 @@ OpenTaskIndex::Filing OpenTaskIndex::filingOf(const TaskRef &task)
 
 void OpenTaskIndex::file(const Filing &filing, const TaskRef &task)
 {
-    if (filing.day)
-        m_byDay[*filing.day].insert(task);
+    if (filing.day.isValid())
+        m_byDay[filing.day].insert(task);
     if (filing.deadlineFirst)
         m_deadlineFirst.insert(task);
     if (filing.inbox)
@@ -72,15 +72,15 @@ void OpenTaskIndex::file(const Filing &filing, const TaskRef &task)
 
 void OpenTaskIndex::unfile(const Filing &filing, const TaskRef &task)
 {
-    if (filing.day) {
-        const auto shelf = m_byDay.find(*filing.day);
-        if (shelf != m_byDay.end() && shelf->second.erase(task) && shelf->second.empty())
+    if (filing.day.isValid()) {
+        const auto shelf = m_byDay.find(filing.day);
+        if (shelf != m_byDay.end() && shelf->second.remove(task) && shelf->second.isEmpty())
             m_byDay.erase(shelf);
     }
     if (filing.deadlineFirst)
-        m_deadlineFirst.erase(task);
+        m_deadlineFirst.remove(task);
     if (filing.inbox)
-        m_inbox.erase(task);
+        m_inbox.remove(task);
     if (filing.project)
         unshelve(m_byProject, *task->projectId, task);
     if (filing.areaAlone)
@@ -89,7 +89,7 @@ void OpenTaskIndex::unfile(const Filing &filing, const TaskRef &task)
 
 void OpenTaskIndex::noteChange(OpenTaskFilingChanges &changes, const Filing &filing)
 {
-    changes.days = changes.days || filing.day;
+    changes.days = changes.days || filing.day.isValid();
     changes.inbox = changes.inbox || filing.inbox;
     changes.places = changes.places || filing.project || filing.areaAlone;
 }

@@ -11,17 +11,23 @@
 
 #include <QDate>
 #include <QHash>
+#include <QSet>
 #include <QString>
 
 #include <map>
 #include <memory>
 #include <optional>
-#include <unordered_set>
 #include <vector>
 
 namespace quellory {
 
 using TaskRef = std::shared_ptr<const Task>;
+
+// A task's record by its address, for the shelves below.
+inline size_t qHash(const TaskRef &task, size_t seed = 0) noexcept
+{
+    return ::qHash(task.get(), seed);
+}
 
 // What a change of the task list changed of the index's answers, by the kind of shelf.
 struct OpenTaskFilingChanges {
@@ -47,17 +53,19 @@ public:
     std::vector<TaskRef> inAreaAlone(const QString &areaId) const;
 
 private:
-    // Where one task is filed. Its project and area are the record's own (records never change), so
-    // only whether it is shelved by them is kept.
+    // Where one task is filed, one per task. Its project and area are the record's own (records never
+    // change), so only whether it is shelved by them is kept.
     struct Filing {
-        std::optional<QDate> day;
+        QDate day;                  // invalid when it is filed by no day
         bool deadlineFirst = false; // filed by its deadline's day, before its due day
         bool inbox = false;
         bool project = false;
         bool areaAlone = false;
     };
-    // Held by address: a task's record never changes, and a changed task is a new record.
-    using Shelf = std::unordered_set<TaskRef>;
+    // Held by address: a task's record never changes, and a changed task is a new record. A hash
+    // that keeps its entries in blocks, not a node per task: shelves hold the open tasks by the
+    // hundred thousand.
+    using Shelf = QSet<TaskRef>;
     static Filing filingOf(const TaskRef &task);
     void file(const Filing &filing, const TaskRef &task);
     void unfile(const Filing &filing, const TaskRef &task);
