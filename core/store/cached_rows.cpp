@@ -145,10 +145,11 @@ CompactRow::CompactRow(MadeHere, QByteArray text, std::shared_ptr<const Json> pa
     }
     if (parsed) {
         m_form = Form::long_;
-        m_other = new LongForm{std::nullopt, std::move(parsed)};
+        m_other.longForm = new LongForm{std::nullopt, std::move(parsed)};
     } else if (text.size() >= kLongRowTextBytes) {
         m_form = Form::long_;
-        m_other = new LongForm{PackedBytes::pack(std::string_view(text.data(), text.size())), nullptr};
+        m_other.longForm =
+            new LongForm{PackedBytes::pack(std::string_view(text.data(), text.size())), nullptr};
     } else {
         holdShort(std::move(text), shape);
     }
@@ -157,7 +158,7 @@ CompactRow::CompactRow(MadeHere, QByteArray text, std::shared_ptr<const Json> pa
 CompactRow::~CompactRow()
 {
     if (m_form == Form::long_)
-        delete &longForm();
+        delete m_other.longForm;
 }
 
 std::uint8_t CompactRow::nextRecordTag()
@@ -186,7 +187,7 @@ template <typename Shape> void CompactRow::holdShort(QByteArray text, const Shap
                 !packed.isNull()) {
                 hold(packed);
                 m_form = Form::alike;
-                m_other = alike;
+                m_other.alike = alike;
                 return;
             }
         }
@@ -246,7 +247,7 @@ QByteArray CompactRow::text() const
     case Form::plain:
         return bytes.toByteArray();
     case Form::alike:
-        return unpackAgainst(bytes, *static_cast<const std::string *>(m_other));
+        return unpackAgainst(bytes, *m_other.alike);
     case Form::long_:
         break;
     }

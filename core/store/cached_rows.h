@@ -107,14 +107,17 @@ private:
     };
     enum class Form : std::uint8_t {
         plain, // m_bytes holds the text
-        alike, // m_bytes holds the text packed against the row of the same shape m_other points at
-        long_, // m_other points at the row's own LongForm
+        alike, // m_bytes holds the text packed against m_other.alike
+        long_, // m_other.longForm holds the row
     };
-    const LongForm &longForm() const { return *static_cast<const LongForm *>(m_other); }
+    const LongForm &longForm() const { return *m_other.longForm; }
 
     std::unique_ptr<char[]> m_bytes; // a short row's text, m_size bytes
-    // The text of a row of the same shape (held for the process), or the row's LongForm (its own).
-    const void *m_other = nullptr;
+    // Which one m_form tells.
+    union Other {
+        const std::string *alike; // the text of a row of the same shape, held for the process
+        const LongForm *longForm; // the row's own
+    } m_other{nullptr};
     QString m_id;
     qint64 m_version = 0;
     std::uint32_t m_size = 0;
