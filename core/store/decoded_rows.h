@@ -10,6 +10,7 @@
 #include "platform/json/shared_text.h"
 
 #include <QCoro/QCoroFuture>
+#include <QHash>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -18,7 +19,6 @@
 #include <memory>
 #include <optional>
 #include <type_traits>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -41,8 +41,10 @@ public:
         SharedFuture<> done;
         std::vector<std::shared_ptr<const T>> records;
         // Where each row stands in `rows`: made by the first decode that looks, so a batch that no
-        // other decode meets costs nothing.
-        std::unordered_map<const CompactRow *, std::size_t> places;
+        // other decode meets costs nothing. Qt's hash keeps its entries in blocks: a batch of a
+        // hundred thousand rows is then made and freed in a few hundred allocations, not one per row
+        // (freeing those held the window's thread some 15 ms when a decode of 100,000 tasks ended).
+        QHash<const CompactRow *, std::size_t> places;
     };
     struct PendingRecord {
         std::shared_ptr<Batch> batch;
@@ -55,12 +57,12 @@ public:
     {
         for (const std::shared_ptr<Batch> &batch : m_batches) {
             if (batch->places.empty()) {
-                batch->places.reserve(batch->rows->size());
+                batch->places.reserve(qsizetype(batch->rows->size()));
                 for (std::size_t i = 0; i < batch->rows->size(); ++i)
                     batch->places.emplace((*batch->rows)[i].get(), i);
             }
-            if (const auto found = batch->places.find(row.get()); found != batch->places.end())
-                return PendingRecord{batch, found->second};
+            if (const auto found = batch->places.constFind(row.get()); found != batch->places.cend())
+                return PendingRecord{batch, found.value()};
         }
         return std::nullopt;
     }
