@@ -1,5 +1,7 @@
 #include "app/page_teardown.h"
 
+#include "platform/json/json_simd_reader.h"
+
 #include <QQmlContext>
 #include <QQuickItem>
 #include <QThreadPool>
@@ -64,12 +66,16 @@ bool keepAllocatorHeapsFew()
 
 void FreedPageMemory::pageLeft()
 {
-#if defined(__GLIBC__)
     if (!m_scheduler)
         return;
-    m_settled = m_scheduler->singleShot(kSettleDelay,
-                                        [] { QThreadPool::globalInstance()->start([] { malloc_trim(0); }); });
+    m_settled = m_scheduler->singleShot(kSettleDelay, [] {
+        QThreadPool::globalInstance()->start([] {
+            releaseSharedJsonParser();
+#if defined(__GLIBC__)
+            malloc_trim(0);
 #endif
+        });
+    });
 }
 
 } // namespace quellory

@@ -19,8 +19,8 @@ void quietenTakenDownPage(QQuickItem *row);
 // one. The allocator keeps what is freed for later allocations, and a screen over a large account
 // frees hundreds of megabytes (its rows, its models' copies, the answers it decoded): kept, they
 // stay the process's own until something else happens to reuse them. A second after the last page
-// went, the free pages of every heap are given back on a worker, off the window's thread. Where
-// the allocator has no such call, nothing is done.
+// went, the free pages of every heap are given back on a worker, off the window's thread, with the
+// buffers the JSON reader keeps for pages. Where the allocator has no such call, only those go.
 class FreedPageMemory {
 public:
     static constexpr Duration kSettleDelay = std::chrono::seconds(1);

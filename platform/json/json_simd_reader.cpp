@@ -223,6 +223,27 @@ std::optional<ObjectOutline> outlineWith(simdjson::dom::parser &parser, std::str
     return outline;
 }
 
+// The parser a thread keeps for texts up to kLargestThreadText, and the one its threads share for
+// texts up to kLargestSharedText. Not statics of the template below: each of its instantiations
+// would keep parsers of its own, every thread a parser for each reader that ran on it.
+simdjson::dom::parser &threadParser()
+{
+    thread_local simdjson::dom::parser parser;
+    return parser;
+}
+
+struct SharedParser {
+    std::mutex inUse;
+    simdjson::dom::parser parser;
+};
+
+SharedParser &sharedParser()
+{
+    // Never freed: a worker may still be reading while the process exits.
+    static auto *shared = new SharedParser;
+    return *shared;
+}
+
 // Runs `read` with a parser suited to the text's size, or gives nothing for text the library must
 // read: a byte-order mark at the start (which it skips) or text past kLargestText.
 template <typename Result, typename Read> std::optional<Result> withParser(std::string_view utf8, Read read)
@@ -235,16 +256,12 @@ template <typename Result, typename Read> std::optional<Result> withParser(std::
             (void)parser.allocate(utf8.size(), std::size_t(kMaxJsonDepth));
         return parser;
     };
-    if (utf8.size() <= kLargestThreadText) {
-        thread_local simdjson::dom::parser parser;
-        return read(limited(parser));
-    }
+    if (utf8.size() <= kLargestThreadText)
+        return read(limited(threadParser()));
     if (utf8.size() <= kLargestSharedText) {
-        // Never freed: a worker may still be reading while the process exits.
-        static auto *sharedInUse = new std::mutex;
-        static auto *shared = new simdjson::dom::parser;
-        if (std::unique_lock<std::mutex> lock(*sharedInUse, std::try_to_lock); lock.owns_lock())
-            return read(limited(*shared));
+        SharedParser &shared = sharedParser();
+        if (std::unique_lock<std::mutex> lock(shared.inUse, std::try_to_lock); lock.owns_lock())
+            return read(limited(shared.parser));
     }
     simdjson::dom::parser parser;
     return read(limited(parser));
@@ -276,6 +293,21 @@ std::optional<ObjectOutline> readObjectOutlineWithSimdjson(std::string_view utf8
     return withParser<ObjectOutline>(utf8, [&](simdjson::dom::parser &parser) {
         return outlineWith(parser, utf8, wanted, firstKeys, maxDepth);
     });
+}
+
+std::size_t sharedJsonParserCapacity()
+{
+    SharedParser &shared = sharedParser();
+    const std::lock_guard<std::mutex> lock(shared.inUse);
+    return shared.parser.capacity();
+}
+
+void releaseSharedJsonParser()
+{
+    SharedParser &shared = sharedParser();
+    // A parser in use keeps its buffers: the reader holding it is about to need them.
+    if (std::unique_lock<std::mutex> lock(shared.inUse, std::try_to_lock); lock.owns_lock())
+        shared.parser = simdjson::dom::parser();
 }
 
 } // namespace quellory

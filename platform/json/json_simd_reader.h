@@ -2,6 +2,7 @@
 
 #include "platform/json/json.h"
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <span>
@@ -42,5 +43,12 @@ struct ObjectOutline {
 std::optional<ObjectOutline> readObjectOutlineWithSimdjson(std::string_view utf8,
                                                            std::span<const std::string_view> wanted,
                                                            std::size_t firstKeys, int maxDepth);
+
+// The shared parser's buffers (sized for the largest page it has read, about ten bytes for each of
+// its bytes) handed back, unless a reader holds the parser now; the next page read makes them again.
+// For when the window has settled after a screen: the reads that need them come in bursts.
+void releaseSharedJsonParser();
+// The text size the shared parser's buffers hold now.
+std::size_t sharedJsonParserCapacity();
 
 } // namespace quellory

@@ -292,5 +292,40 @@ TEST(JsonQuickReader, AgreesWithTheLibraryOnEditedRecords)
     }
 }
 
+// Texts of a page's size are read with one parser, whichever reader reads them, and a settled window
+// empties it; a reader holding it keeps it, and reading goes on after it was emptied.
+TEST(JsonSimdReader, PagesShareOneParserThatCanBeEmptied)
+{
+    const std::string row = R"({"id":"t-1","title":"Write the report","sort_order":3,"tags":["a","b"]})";
+    std::string page = R"({"rows":[)" + row;
+    while (page.size() < 100 * 1024)
+        page += "," + row;
+    page += R"(],"next_cursor":null})";
+    const std::vector<std::string_view> wanted = {"next_cursor"};
+
+    releaseSharedJsonParser();
+    EXPECT_EQ(sharedJsonParserCapacity(), 0u);
+    const auto outline = readObjectOutlineWithSimdjson(page, wanted, 2, kDepth);
+    ASSERT_TRUE(outline);
+    EXPECT_EQ(outline->firstKeys, (std::vector<std::string>{"rows", "next_cursor"}));
+    EXPECT_GE(sharedJsonParserCapacity(), page.size()); // the outline's reader used the shared parser
+
+    releaseSharedJsonParser();
+    EXPECT_EQ(sharedJsonParserCapacity(), 0u);
+    Json value;
+    ASSERT_TRUE(readJsonWithSimdjson(page, value, kDepth));
+    EXPECT_EQ(value, parseJson(page));
+    EXPECT_GE(sharedJsonParserCapacity(), page.size());
+
+    bool read = false;
+    EXPECT_TRUE(withSimdjsonParser(page, [&](simdjson::dom::parser &) {
+        releaseSharedJsonParser(); // the parser is this reader's: left as it is
+        read = true;
+    }));
+    EXPECT_TRUE(read);
+    EXPECT_GE(sharedJsonParserCapacity(), page.size());
+    releaseSharedJsonParser();
+}
+
 } // namespace
 } // namespace quellory
