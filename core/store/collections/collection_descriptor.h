@@ -17,6 +17,7 @@
 #include "platform/async/clock.h"
 #include "platform/async/detach.h"
 #include "platform/async/scheduler.h"
+#include "platform/async/shared_future.h"
 #include "platform/json/json.h"
 #include "platform/log/log.h"
 
@@ -223,15 +224,24 @@ public:
                                        clock.now(), maxAge);
     }
 
-    // Rows of the cache, decoded. An unchanged paged collection answers its last decode.
+    // Rows of the cache, decoded. An unchanged paged collection answers its last decode, or the one
+    // under way: the readers that come together (the lists over one kind after a download, say) share
+    // one decode of its rows.
     QCoro::Task<List> decodeCached(std::vector<CachedRow> rows) const
     {
+        if (auto remembered = rememberedDecode())
+            return std::move(*remembered);
+        return decodeAndRemember(std::move(rows), cache() ? cache()->changeStamp(kind()) : ChangeStamp{});
+    }
+
+    // The last decode of a paged collection's cached rows, or the one under way, while the cache
+    // holds the same rows; nothing otherwise. A reader that finds one need not list the rows at all.
+    std::optional<QCoro::Task<List>> rememberedDecode() const
+    {
         const ChangeStamp stamp = cache() ? cache()->changeStamp(kind()) : ChangeStamp{};
-        if (!wholeCollection() && m_memo && m_memo->first == stamp) {
-            List remembered = m_memo->second;
-            return readyList(std::move(remembered));
-        }
-        return decodeAndRemember(std::move(rows), stamp);
+        if (wholeCollection() || !m_memo || m_memo->first != stamp)
+            return std::nullopt;
+        return m_memo->second.task();
     }
 
     // Rows just fetched, decoded. Never answered from the list memo: the fetched rows may differ from
@@ -308,13 +318,27 @@ private:
             List decoded = co_await decodeInOrder(self, std::move(rows), nullptr);
             co_return decoded;
         }
-        List decoded = co_await decodeInOrder(self, std::move(rows), &decodedRowMemo<T>());
-        self->m_memo.emplace(stamp, decoded);
+        SharedFuture<List> decoding(decodeInOrder(self, std::move(rows), &decodedRowMemo<T>()));
+        self->m_memo.emplace(stamp, decoding);
+        std::exception_ptr failure;
+        try {
+            co_await decoding.settled();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (failure) {
+            // A decode that failed is not an answer to keep: the next reader tries again.
+            if (self->m_memo && self->m_memo->second.hasError())
+                self->m_memo.reset();
+            std::rethrow_exception(failure);
+        }
+        List decoded = decoding.value();
         co_return decoded;
     }
 
     Options m_options;
-    mutable std::optional<std::pair<ChangeStamp, List>> m_memo;
+    // The decode of the cached rows at a change stamp, under way or done.
+    mutable std::optional<std::pair<ChangeStamp, SharedFuture<List>>> m_memo;
 };
 
 namespace detail {
@@ -342,6 +366,10 @@ template <typename T> QCoro::Task<std::optional<std::vector<CachedRow>>> loadRow
 
 template <typename T> QCoro::Task<std::optional<DecodedList<T>>> readCachedRows(DescriptorRef<T> self)
 {
+    if (auto remembered = self->rememberedDecode()) {
+        DecodedList<T> decoded = co_await std::move(*remembered);
+        co_return decoded;
+    }
     auto rows = rowsInMemory(*self);
     if (rows && !rows->empty()) {
         DecodedList<T> decoded = co_await self->decodeCached(std::move(*rows));

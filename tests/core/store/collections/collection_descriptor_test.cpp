@@ -138,6 +138,38 @@ TEST_F(CollectionTest, LargeCollectionsDecodeOnAWorker)
     }
 }
 
+// Readers of a paged collection that come while its rows are being decoded share that decode; a
+// reader after the rows changed decodes them again, and the decode it meets does not answer for them.
+TEST_F(CollectionTest, ReadersOfTheSameRowsShareOneDecodeAndAChangeStartsAnother)
+{
+    const auto items = descriptor("task", false);
+    std::vector<Json> rows;
+    for (int i = 0; i < 600; ++i) // a decode on a worker: the readers below come while it runs
+        rows.push_back(itemRow("r" + std::to_string(i), "T", i));
+    store("task", rows);
+    ASSERT_TRUE(runToEnd(items->readCached()));
+    m_cache->putOne("task", "r1", itemRow("r1", "First change", 1));
+
+    auto first = items->readCached();
+    auto second = items->readCached();
+    m_cache->putOne("task", "r2", itemRow("r2", "Second change", 2));
+    auto third = items->readCached();
+    const auto firstList = runToEnd(std::move(first));
+    const auto secondList = runToEnd(std::move(second));
+    const auto thirdList = runToEnd(std::move(third));
+    ASSERT_TRUE(firstList && secondList && thirdList);
+    EXPECT_EQ(*secondList, *firstList) << "the same records";
+    EXPECT_EQ((*firstList)[1]->title, "First change");
+    EXPECT_EQ((*firstList)[2]->title, "T");
+    EXPECT_EQ((*thirdList)[1]->title, "First change");
+    EXPECT_EQ((*thirdList)[2]->title, "Second change");
+    EXPECT_EQ(itemDecodes, 602) << "each row once, and each changed row once more";
+
+    const auto again = runToEnd(items->readCached());
+    ASSERT_TRUE(again);
+    EXPECT_EQ(*again, *thirdList) << "the last decode answers while the rows stay";
+}
+
 // Rows read undecoded are the cache's own, not copies of them, and keep the version they were
 // read at when the cache changes the row later.
 TEST_F(CollectionTest, UndecodedRowsShareTheCachedRowsAndKeepTheirVersion)
