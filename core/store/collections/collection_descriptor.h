@@ -294,8 +294,6 @@ private:
 
     explicit CollectionDescriptor(Options options) : m_options(std::move(options)) {}
 
-    static QCoro::Task<List> readyList(List list) { co_return list; }
-
     // The cache's pool: the window that owns the cache waits for it before freeing what it touches.
     QThreadPool *workers() const { return cache() ? &cache()->workers() : nullptr; }
 
