@@ -151,6 +151,14 @@ std::vector<TaskRef> OpenTaskIndex::dueWithin(QDate first, QDate last) const
     return tasks;
 }
 
+std::vector<TaskRef> OpenTaskIndex::attendedWithin(QDate first, QDate last) const
+{
+    std::vector<TaskRef> tasks;
+    for (auto shelf = m_byDay.lower_bound(first); shelf != m_byDay.end() && shelf->first <= last; ++shelf)
+        tasks.insert(tasks.end(), shelf->second.begin(), shelf->second.end());
+    return tasks;
+}
+
 std::vector<TaskRef> OpenTaskIndex::inbox() const
 {
     return tasksOn(m_inbox);

@@ -45,6 +45,8 @@ public:
     std::vector<TaskRef> dueBefore(QDate day, bool includingDay = false) const;
     // Open tasks whose due day is from `first` through `last`; in no order.
     std::vector<TaskRef> dueWithin(QDate first, QDate last) const;
+    // Open tasks whose attention day is from `first` through `last`; in no order.
+    std::vector<TaskRef> attendedWithin(QDate first, QDate last) const;
     // Open top-level tasks in no area and no project; in no order.
     std::vector<TaskRef> inbox() const;
     // Open top-level tasks of the project, whatever their section; in no order.

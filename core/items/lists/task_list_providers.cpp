@@ -116,28 +116,39 @@ TaskListSelection inPositionOrder(std::vector<TaskRef> tasks)
     return TaskListSelection{std::move(tasks)};
 }
 
-// The indexed open tasks due before today (or through today), without those of archived projects,
-// put in order by `sort`; rebuilt at local midnight.
-std::vector<TaskRef> dueFromIndex(Ref &ref, bool throughToday, void (*sort)(std::vector<TaskRef> &, QDate))
+// The indexed open tasks that `shelves` takes from the index's days for today, without those of
+// archived projects; rebuilt at local midnight.
+template <class Shelves> std::vector<TaskRef> fromDayShelves(Ref &ref, Shelves shelves)
 {
     ref.watch(todayAnchorProvider);
     const QDate today = currentDay();
     const QSet<QString> archived = ref.watch(archivedProjectIdsProvider);
-    std::vector<TaskRef> tasks = watchFiled(ref, &FiledOpenTasks::daysSerial).dueBefore(today, throughToday);
+    std::vector<TaskRef> tasks = shelves(watchFiled(ref, &FiledOpenTasks::daysSerial), today);
     std::erase_if(tasks, [&archived](const TaskRef &task) {
         return task->projectId && archived.contains(*task->projectId);
     });
-    sort(tasks, today);
     return tasks;
 }
 
-// The selection in the list's order, for a caller that groups it itself.
-TaskSorting listOrder()
+// The indexed open tasks due before today (or through today), without those of archived projects,
+// put in order by `sort`; rebuilt at local midnight.
+std::vector<TaskRef> dueFromIndex(Ref &ref, bool throughToday, void (*sort)(std::vector<TaskRef> &, QDate))
 {
-    return {[](std::vector<TaskRef> &, const TaskFilterInputs &) {}, {}};
+    std::vector<TaskRef> tasks = fromDayShelves(ref, [throughToday](const OpenTaskIndex &index, QDate today) {
+        return index.dueBefore(today, throughToday);
+    });
+    sort(tasks, currentDay());
+    return tasks;
 }
 
-constexpr SelectOpenTasksOptions kDated{false, true, true};
+// The indexed open tasks whose attention day is `first` through `last` days after today, without
+// those of archived projects, in no order; rebuilt at local midnight.
+std::vector<TaskRef> attendedFromIndex(Ref &ref, qint64 first, qint64 last)
+{
+    return fromDayShelves(ref, [first, last](const OpenTaskIndex &index, QDate today) {
+        return index.attendedWithin(today.addDays(first), today.addDays(last));
+    });
+}
 
 // One provider's selection, brought from one task list to the next: a few changed tasks are taken
 // out of it and put in their places; more, or new inputs, make it anew.
@@ -417,19 +428,14 @@ const Provider<TaskListSelection> overdueTasksProvider(QStringLiteral("overdueTa
     return TaskListSelection{dueFromIndex(ref, false, [](std::vector<TaskRef> &tasks, QDate) { sortOverdue(tasks); })};
 });
 
-const Provider<TaskListSelection> tomorrowTasksProvider(QStringLiteral("tomorrowTasksProvider"), [](Ref &ref) {
-    return openList(
-        ref, [](const TaskRef &task, const TaskFilterInputs &in) { return isDueTomorrow(task, in.today); },
-        kDated);
-});
+const Provider<TaskListSelection>
+    tomorrowTasksProvider(QStringLiteral("tomorrowTasksProvider"),
+                          [](Ref &ref) { return inPositionOrder(attendedFromIndex(ref, 1, 1)); });
 
 const Provider<TasksByDay>
     next7DaysTasksByDateProvider(QStringLiteral("next7DaysTasksByDateProvider"), [](Ref &ref) {
-        const auto tasks = selectOpenTasks(
-            ref,
-            [](const TaskRef &task, const TaskFilterInputs &in) { return isInNext7Days(task, in.today); },
-            kDated, listOrder());
-        return groupByDay(tasks, [](const TaskRef &task) { return taskAttentionDay(task); });
+        return groupByDay(attendedFromIndex(ref, 0, 7),
+                          [](const TaskRef &task) { return taskAttentionDay(task); });
     });
 
 const Provider<TaskListSelection> somedayTasksProvider(QStringLiteral("somedayTasksProvider"), [](Ref &ref) {

@@ -94,6 +94,12 @@ TEST_F(TaskListProvidersTest, ListsSelectAndOrderTheirTasks)
         makeTask("lastWeek", both(due(kToday.addDays(-7)), sorted(9))),
         makeTask("todaySub", both(due(kToday), both(sub, sorted(1)))),
         makeTask("tomorrow", due(kToday.addDays(1))),
+        makeTask("tomorrowSub", both(due(kToday.addDays(1)), both(sub, sorted(4)))),
+        makeTask("deadlineFirstSub", both(both(sub, due(kToday.addDays(5))),
+                                          [](Task &t) { t.deadline = DateTime::utc(2024, 5, 11); })),
+        makeTask("archivedTomorrow", both(due(kToday.addDays(1)), inProject("archived"))),
+        makeTask("doneTomorrow",
+                 both(due(kToday.addDays(1)), [](Task &t) { t.completedAt = DateTime::utc(2024, 5, 10); })),
         makeTask("deadlineSoon", [](Task &t) { t.deadline = DateTime::utc(2024, 5, 13); }),
         makeTask("day8", due(kToday.addDays(8))),
         makeTask("archivedToday", both(due(kToday), inProject("archived"))),
@@ -115,7 +121,9 @@ TEST_F(TaskListProvidersTest, ListsSelectAndOrderTheirTasks)
          m_container.read(todayTasksProvider),
          {"yesterday", "lastWeek", "todaySub", "today"}},
         {"overdue: oldest first", m_container.read(overdueTasksProvider), {"lastWeek", "yesterday"}},
-        {"tomorrow", m_container.read(tomorrowTasksProvider), {"tomorrow"}},
+        {"tomorrow: by attention day, subtasks too, not archived or done",
+         m_container.read(tomorrowTasksProvider),
+         {"deadlineFirstSub", "tomorrow", "tomorrowSub"}},
         {"someday: top level, not archived",
          m_container.read(somedayTasksProvider),
          {"liveGone", "liveLoose", "someday"}},
@@ -124,7 +132,7 @@ TEST_F(TaskListProvidersTest, ListsSelectAndOrderTheirTasks)
          {"day8", "deadlineSoon", "tomorrow", "today", "someday", "yesterday", "lastWeek"}},
         {"archived project keeps its tasks",
          m_container.read(projectTasksProvider("archived")),
-         {"archivedSomeday", "archivedToday"}},
+         {"archivedSomeday", "archivedToday", "archivedTomorrow"}},
         {"section", m_container.read(sectionTasksProvider({"live", "sA"})), {"liveA"}},
         {"unsectioned: no or unknown section",
          (m_container.read(unsectionedProjectTasksProvider("live"))),
@@ -146,7 +154,7 @@ TEST_F(TaskListProvidersTest, ListsSelectAndOrderTheirTasks)
     }
 
     const QMap<QDate, QStringList> next7{{kToday.addDays(-0), {"todaySub", "today"}},
-                                         {kToday.addDays(1), {"tomorrow"}},
+                                         {kToday.addDays(1), {"deadlineFirstSub", "tomorrow", "tomorrowSub"}},
                                          {kToday.addDays(3), {"deadlineSoon"}}};
     EXPECT_EQ(idsByDay(m_container.read(next7DaysTasksByDateProvider)), next7);
 }
