@@ -22,6 +22,11 @@ Column {
     property bool hovered: false
     property bool dragging: false
     readonly property bool showsProjects: entry.expanded && entry.projects.length > 0
+    // Read apart from the entry: a change of the counts leaves the tree's rows made.
+    readonly property int taskCount: {
+        node.model.countsRevision;
+        return node.model.areaTaskCount(node.entry.id);
+    }
 
     Item {
         id: row
@@ -160,9 +165,9 @@ Column {
                     Text {
                         objectName: "areaCount_" + node.entry.id
                         anchors.verticalCenter: parent.verticalCenter
-                        visible: node.entry.taskCount >= 1 && !node.hovered
+                        visible: node.taskCount >= 1 && !node.hovered
                         rightPadding: 2
-                        text: node.entry.taskCount
+                        text: node.taskCount
                         textFormat: Text.PlainText
                         font: node.fonts.caption
                         color: node.theme.inkSecondary

@@ -26,6 +26,12 @@ Item {
     readonly property int leftPadding: subproject ? 2 * 16 + 12 : 28
     property bool hovered: false
     property bool dragging: false
+    // The row's count, ring level and spoken labels (SidebarModel.projectBadge), read apart from the
+    // entry: a change of the counts leaves the tree's rows made.
+    readonly property var badge: {
+        tile.model.countsRevision;
+        return tile.model.projectBadge(tile.entry.id);
+    }
 
     height: body.height + 4
     opacity: dragging ? 0.5 : 1
@@ -72,7 +78,7 @@ Item {
         color: tile.selected ? tile.theme.selectionFill
                                    : (tile.hovered ? tile.theme.hoverOverlay : "transparent")
         Accessible.role: Accessible.Button
-        Accessible.name: tile.selected ? tile.entry.selectedLabel : tile.entry.label
+        Accessible.name: tile.selected ? tile.badge.selectedLabel : tile.badge.label
         activeFocusOnTab: true
         Accessible.onPressAction: tile.model.openRoute(tile.entry.route)
         Keys.onPressed: event => {
@@ -174,7 +180,7 @@ Item {
                         visible: !trailing.showAction
                         tint: tile.selected ? tile.theme.accent
                                                   : (tile.entry.color !== "" ? tile.entry.color : tile.theme.inkSecondary)
-                        fill: tile.entry.fill
+                        fill: tile.badge.fill
                     }
                 }
 
@@ -202,8 +208,8 @@ Item {
                         objectName: "projectCount"
                         anchors.right: parent.right
                         anchors.verticalCenter: parent.verticalCenter
-                        visible: !trailing.showAction && tile.entry.count >= 1
-                        text: tile.entry.count
+                        visible: !trailing.showAction && tile.badge.count >= 1
+                        text: tile.badge.count
                         textFormat: Text.PlainText
                         font: tile.fonts.caption
                         color: tile.theme.inkSecondary

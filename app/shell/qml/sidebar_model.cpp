@@ -174,7 +174,7 @@ void SidebarModel::setTapSeams(NavTapSeams seams)
 void SidebarModel::setSidebarSeams(SidebarSeams seams)
 {
     m_sidebarSeams = std::move(seams);
-    emit sectionsChanged();
+    sectionsChange();
 }
 
 void SidebarModel::setFavorites(std::vector<SidebarFavorite> favorites)
@@ -189,27 +189,39 @@ void SidebarModel::setAreaTree(SidebarAreaTree tree)
     // Without the failure itself the view shows the general sentence with its retry.
     if (m_areaTree.state == SidebarAreaTree::State::error)
         m_areasErrorState->setError(m_areaTree.failure);
-    emit sectionsChanged();
+    sectionsChange();
 }
 
 void SidebarModel::setProjectCounts(SidebarProjectCounts counts)
 {
     m_projectCounts = std::move(counts);
+    sectionsChange();
+    ++m_countsRevision;
+    emit countsChanged();
+}
+
+void SidebarModel::sectionsChange()
+{
     emit sectionsChanged();
+    QVariantList nodes = buildAreaNodes();
+    if (nodes == m_areaNodes)
+        return;
+    m_areaNodes = std::move(nodes);
+    emit areaTreeChanged();
 }
 
 void SidebarModel::setSavedFilters(std::vector<SidebarSavedFilter> filters)
 {
     m_collections->setFilters(filters);
     m_savedFilters = std::move(filters);
-    emit sectionsChanged();
+    sectionsChange();
 }
 
 void SidebarModel::setSectionVisibility(bool savedFilters, bool tags)
 {
     m_savedFiltersShown = savedFilters;
     m_tagsShown = tags;
-    emit sectionsChanged();
+    sectionsChange();
 }
 
 void SidebarModel::setCollapsedSections(QVariantMap collapsed)
@@ -217,7 +229,7 @@ void SidebarModel::setCollapsedSections(QVariantMap collapsed)
     if (collapsed == m_collapsedSections)
         return;
     m_collapsedSections = std::move(collapsed);
-    emit sectionsChanged();
+    sectionsChange();
 }
 
 void SidebarModel::setCollapsedNodes(std::set<QString> collapsed)
@@ -225,7 +237,7 @@ void SidebarModel::setCollapsedNodes(std::set<QString> collapsed)
     if (collapsed == m_collapsedNodes)
         return;
     m_collapsedNodes = std::move(collapsed);
-    emit sectionsChanged();
+    sectionsChange();
 }
 
 void SidebarModel::setSectionCollapsed(const QString &section, bool collapsed)
@@ -254,7 +266,7 @@ void SidebarModel::refreshAll()
     if (m_refreshing || !m_sidebarSeams.refreshAll)
         return;
     m_refreshing = true;
-    emit sectionsChanged();
+    sectionsChange();
     detach(refreshThenSettle(m_sidebarSeams.refreshAll(), QPointer<SidebarModel>(this)),
            QStringLiteral("Sidebar.refresh"));
 }
@@ -262,13 +274,13 @@ void SidebarModel::refreshAll()
 void SidebarModel::finishRefresh()
 {
     m_refreshing = false;
-    emit sectionsChanged();
+    sectionsChange();
 }
 
 void SidebarModel::setAccount(SidebarAccount account)
 {
     m_account = std::move(account);
-    emit sectionsChanged();
+    sectionsChange();
 }
 
 QVariantMap SidebarModel::row(NavDestinationId id) const
@@ -567,19 +579,11 @@ int sidebarAreaTaskCount(const SidebarArea &area, const SidebarProjectCounts &co
 
 QVariantMap SidebarModel::projectNode(const SidebarProject &project, bool topLevel) const
 {
-    const QString route = projectRoutePath(project.id);
-    const auto open = m_projectCounts.open.find(project.id);
-    const int count = open == m_projectCounts.open.end() ? 0 : open->second;
-    const auto progress = progressOf(project.id);
     QVariantMap node{
         {QStringLiteral("id"), project.id},
         {QStringLiteral("name"), project.name},
         {QStringLiteral("color"), colorText(project.color)},
-        {QStringLiteral("route"), route},
-        {QStringLiteral("count"), count},
-        {QStringLiteral("fill"), projectRingFraction(progress.completed, progress.total)},
-        {QStringLiteral("label"), projectRowLabel(project.name, false, count)},
-        {QStringLiteral("selectedLabel"), projectRowLabel(project.name, true, count)},
+        {QStringLiteral("route"), projectRoutePath(project.id)},
     };
     if (topLevel) {
         QVariantList subprojects;
@@ -591,7 +595,36 @@ QVariantMap SidebarModel::projectNode(const SidebarProject &project, bool topLev
     return node;
 }
 
-QVariantList SidebarModel::areaNodes() const
+QVariantMap SidebarModel::projectBadge(const QString &projectId) const
+{
+    const SidebarProject *found = nullptr;
+    for (const SidebarArea *area : userAreas()) {
+        for (const auto &project : area->projects) {
+            found = project.id == projectId ? &project : found;
+            for (const auto &sub : project.subprojects)
+                found = sub.id == projectId ? &sub : found;
+        }
+    }
+    const auto open = m_projectCounts.open.find(projectId);
+    const int count = open == m_projectCounts.open.end() ? 0 : open->second;
+    const auto progress = progressOf(projectId);
+    const QString name = found ? found->name : QString();
+    return {{QStringLiteral("count"), count},
+            {QStringLiteral("fill"), projectRingFraction(progress.completed, progress.total)},
+            {QStringLiteral("label"), projectRowLabel(name, false, count)},
+            {QStringLiteral("selectedLabel"), projectRowLabel(name, true, count)}};
+}
+
+int SidebarModel::areaTaskCount(const QString &areaId) const
+{
+    for (const SidebarArea *area : userAreas()) {
+        if (area->id == areaId)
+            return sidebarAreaTaskCount(*area, m_projectCounts);
+    }
+    return 0;
+}
+
+QVariantList SidebarModel::buildAreaNodes() const
 {
     QVariantList list;
     for (const SidebarArea *shown : userAreas()) {
@@ -602,7 +635,6 @@ QVariantList SidebarModel::areaNodes() const
         const int projectCount = static_cast<int>(area.projects.size());
         QVariantMap node = areaRowBase(area);
         node.insert(QStringLiteral("expanded"), !m_collapsedNodes.contains(area.id));
-        node.insert(QStringLiteral("taskCount"), sidebarAreaTaskCount(area, m_projectCounts));
         node.insert(QStringLiteral("projectCount"), projectCount);
         node.insert(QStringLiteral("label"), areaRowLabel(area.name, false, projectCount));
         node.insert(QStringLiteral("selectedLabel"), areaRowLabel(area.name, true, projectCount));
@@ -704,7 +736,7 @@ void SidebarModel::dropArea(const QString &areaId, int slot)
     for (const auto &id : *reordered)
         areas.push_back(m_areaTree.areas[static_cast<std::size_t>(ids.indexOf(id))]);
     m_areaTree.areas = std::move(areas);
-    emit sectionsChanged();
+    sectionsChange();
     if (m_sidebarSeams.reorderAreas)
         m_sidebarSeams.reorderAreas(*reordered);
     hapticFeedback();

@@ -204,10 +204,13 @@ class SidebarModel : public QObject {
     Q_PROPERTY(quellory::ErrorStateViewModel *areasErrorState READ areasErrorState CONSTANT)
     Q_PROPERTY(QVariantList areaRows READ areaRows NOTIFY sectionsChanged)
     // The wide sidebar's tree: the areas (not system areas) as maps: id, name, iconText, iconFont,
-    // color, route, selected, expanded, taskCount, projectCount, label, projects. Each project:
-    // id, name, color, route, selected, expanded (top level only), count, fill (the ring's level),
-    // label, subprojects (the same maps, without subprojects).
-    Q_PROPERTY(QVariantList areaNodes READ areaNodes NOTIFY sectionsChanged)
+    // color, route, selected, expanded, projectCount, label, projects. Each project: id, name,
+    // color, route, selected, expanded (top level only), subprojects (the same maps, without
+    // subprojects). Announced only when it changed: a change of the counts alone leaves the tree's
+    // rows made, and they read their counts below.
+    Q_PROPERTY(QVariantList areaNodes READ areaNodes NOTIFY areaTreeChanged)
+    // Moves on whenever the counts of the tree's rows changed.
+    Q_PROPERTY(int countsRevision READ countsRevision NOTIFY countsChanged)
     // Whether the rows' add buttons have something to run.
     Q_PROPERTY(bool canAddProject READ canAddProject NOTIFY sectionsChanged)
     Q_PROPERTY(bool canAddSubproject READ canAddSubproject NOTIFY sectionsChanged)
@@ -286,7 +289,13 @@ public:
     QString areasError() const { return m_areaTree.error; }
     ErrorStateViewModel *areasErrorState() const { return m_areasErrorState; }
     QVariantList areaRows() const;
-    QVariantList areaNodes() const;
+    QVariantList areaNodes() const { return m_areaNodes; }
+    int countsRevision() const { return m_countsRevision; }
+    // A project row's counts in the tree: count (its open tasks), fill (the ring's level), label
+    // and selectedLabel (what a screen reader hears, counts included).
+    Q_INVOKABLE QVariantMap projectBadge(const QString &projectId) const;
+    // An area row's count: its own open tasks and those of every project in it, folded or not.
+    Q_INVOKABLE int areaTaskCount(const QString &areaId) const;
     bool canAddProject() const { return bool(m_sidebarSeams.addProjectToArea); }
     bool canAddSubproject() const { return bool(m_sidebarSeams.addSubproject); }
     QVariantList savedFilterRows() const;
@@ -351,6 +360,8 @@ signals:
     // The sections below the destinations; a move between pages changes none of them but the
     // favourites' selection, so the area tree is not made again for it.
     void sectionsChanged();
+    void areaTreeChanged();
+    void countsChanged();
     void favoritesChanged();
     void destinationOpened(quellory::NavDestinationId destination);
     void searchRequested();
@@ -366,11 +377,16 @@ private:
     QVariantList favoriteRowsFor(bool exactRouteOnly) const;
     QVariantMap projectRow(const SidebarProject &project, int depth) const;
     QVariantMap projectNode(const SidebarProject &project, bool topLevel) const;
+    QVariantList buildAreaNodes() const;
+    // The sections changed: announced, and the area tree too when it differs from the last one.
+    void sectionsChange();
     // The areas of a ready tree that the user made (no system areas), in order.
     std::vector<const SidebarArea *> userAreas() const;
     SidebarProjectProgress progressOf(const QString &projectId) const;
 
     QString m_location;
+    QVariantList m_areaNodes;
+    int m_countsRevision = 0;
     bool m_aiAvailable = false;
     std::vector<NavDestinationId> m_shownOrder;
     std::function<bool(NavDestinationId)> m_hasScreen;

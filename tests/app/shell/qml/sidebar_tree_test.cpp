@@ -16,6 +16,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -96,22 +97,51 @@ TEST(SidebarTreeModel, AreaCountSumsItsOwnTasksAndEveryProjectAlsoWhileFolded)
         SCOPED_TRACE(folded ? "folded" : "expanded");
         model.setCollapsedNodes(folded ? std::set<QString>{"home", "garden"} : std::set<QString>{});
         const QVariantMap home = nodeOf(model.areaNodes(), "home");
-        EXPECT_EQ(home.value("taskCount").toInt(), 4 + 3 + 2 + 1);
+        EXPECT_EQ(model.areaTaskCount("home"), 4 + 3 + 2 + 1);
         EXPECT_EQ(home.value("expanded").toBool(), !folded);
         EXPECT_EQ(home.value("label").toString(), "Home, Area, 2 projects");
         EXPECT_EQ(home.value("selectedLabel").toString(), "Home, Area, Selected, 2 projects");
         const QVariantMap garden = nodeOf(home.value("projects").toList(), "garden");
         EXPECT_EQ(garden.value("expanded").toBool(), !folded);
-        EXPECT_EQ(garden.value("label").toString(), "Garden, 3 tasks");
-        EXPECT_EQ(garden.value("selectedLabel").toString(), "Garden, Selected, 3 tasks");
-        EXPECT_DOUBLE_EQ(garden.value("fill").toDouble(), 2.0 / 3.0);
+        const QVariantMap badge = model.projectBadge("garden");
+        EXPECT_EQ(badge.value("count").toInt(), 3);
+        EXPECT_EQ(badge.value("label").toString(), "Garden, 3 tasks");
+        EXPECT_EQ(badge.value("selectedLabel").toString(), "Garden, Selected, 3 tasks");
+        EXPECT_DOUBLE_EQ(badge.value("fill").toDouble(), 2.0 / 3.0);
+        EXPECT_EQ(model.projectBadge("beds").value("label").toString(), "Raised beds, 2 tasks")
+            << "a sub-project";
         EXPECT_EQ(garden.value("subprojects").toList().size(), 2) << "folding hides rows, not data";
     }
     // The tree is the same wherever the window is: its rows take the selection from the location.
     const QVariantList nodes = model.areaNodes();
     model.setLocation("/areas/work");
     EXPECT_EQ(model.areaNodes(), nodes);
-    EXPECT_EQ(nodeOf(model.areaNodes(), "work").value("taskCount").toInt(), 0);
+    EXPECT_EQ(model.areaTaskCount("work"), 0);
+}
+
+TEST(SidebarTreeModel, NewCountsReachTheRowsWithoutMakingTheTreeAgain)
+{
+    SidebarModel model;
+    model.setAreaTree(gardenTree());
+    model.setProjectCounts({.open = {{"garden", 3}}});
+    QSignalSpy tree(&model, &SidebarModel::areaTreeChanged);
+    QSignalSpy counts(&model, &SidebarModel::countsChanged);
+    const int revision = model.countsRevision();
+
+    model.setProjectCounts({.open = {{"garden", 4}, {"kitchen", 1}}, .areaOwn = {{"work", 2}}});
+    EXPECT_EQ(tree.count(), 0) << "the rows stay made";
+    EXPECT_EQ(counts.count(), 1);
+    EXPECT_NE(model.countsRevision(), revision);
+    EXPECT_EQ(model.projectBadge("garden").value("count").toInt(), 4);
+    EXPECT_EQ(model.areaTaskCount("home"), 5);
+    EXPECT_EQ(model.areaTaskCount("work"), 2);
+
+    // A change of the tree itself is announced.
+    SidebarAreaTree renamed = gardenTree();
+    renamed.areas[1].name = "Office";
+    model.setAreaTree(renamed);
+    EXPECT_EQ(tree.count(), 1);
+    EXPECT_EQ(nodeOf(model.areaNodes(), "work").value("name").toString(), "Office");
 }
 
 TEST(SidebarTreeModel, ToggleStoresTheOppositeFoldAndOnlyAMovingDropPlaysFeedback)
@@ -261,6 +291,12 @@ TEST_F(SidebarTreeQmlTest, RowsSpeakTheirStateAndHoverSwapsTheCountForTheAddButt
         EXPECT_EQ(area->text(QAccessible::Name),
                   move.homeSelected ? "Home, Area, Selected, 2 projects" : "Home, Area, 2 projects");
     }
+
+    // New counts reach the same rows: their count, their ring and what a reader hears of them.
+    model.setProjectCounts({.open = {{"garden", 7}, {"kitchen", 1}}, .areaOwn = {{"home", 2}}});
+    EXPECT_EQ(shown("projectRow_garden"), garden);
+    EXPECT_EQ(accessible->text(QAccessible::Name), "Garden, Selected, 7 tasks");
+    EXPECT_EQ(shown("areaCount_home")->property("text").toString(), "10");
 
     EXPECT_TRUE(shown("areaToggle_home"));
     EXPECT_FALSE(shown("areaToggle_work")) << "an area without projects has no chevron";
