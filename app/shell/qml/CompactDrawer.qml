@@ -323,6 +323,7 @@ Item {
 
                                     width: drawer.panelWidth
                                     area: modelData
+                                    sidebar: drawer.model
                                     location: drawer.model.location
                                     theme: drawer.theme
                                     onOpened: route => drawer.openRoute(route)

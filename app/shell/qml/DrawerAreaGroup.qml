@@ -16,6 +16,8 @@ Column {
     // say it, so a move between pages keeps the drawer's rows and changes only two of them.
     required property string location
     required property WindowTheme theme
+    // Where the project rows read their counts (SidebarModel.projectBadge), apart from the entries.
+    required property SidebarModel sidebar
 
     signal opened(string route)
     signal menuRequested(string areaId, rect anchor)
@@ -44,6 +46,10 @@ Column {
             id: projectRow
 
             required property var modelData
+            readonly property var badge: {
+                group.sidebar.countsRevision;
+                return group.sidebar.projectBadge(projectRow.modelData.id);
+            }
 
             objectName: "drawerProjectRow_" + modelData.id
             x: 20 * (modelData.depth + 1)
@@ -51,10 +57,10 @@ Column {
             theme: group.theme
             label: modelData.name
             selected: group.location === projectRow.modelData.route
-            count: modelData.openCount
-            countText: modelData.countText
+            count: projectRow.badge.openCount
+            countText: projectRow.badge.countText
             leading: "ring"
-            ringFill: modelData.fill
+            ringFill: projectRow.badge.fill
             leadingColor: modelData.color !== "" ? modelData.color : group.theme.inkSecondary
             offersLongPress: true
             onTapped: group.opened(modelData.route)

@@ -203,11 +203,14 @@ void SidebarModel::setProjectCounts(SidebarProjectCounts counts)
 void SidebarModel::sectionsChange()
 {
     emit sectionsChanged();
-    QVariantList nodes = buildAreaNodes();
-    if (nodes == m_areaNodes)
-        return;
-    m_areaNodes = std::move(nodes);
-    emit areaTreeChanged();
+    if (QVariantList nodes = buildAreaNodes(); nodes != m_areaNodes) {
+        m_areaNodes = std::move(nodes);
+        emit areaTreeChanged();
+    }
+    if (QVariantList rows = buildAreaRows(); rows != m_areaRows) {
+        m_areaRows = std::move(rows);
+        emit drawerAreasChanged();
+    }
 }
 
 void SidebarModel::setSavedFilters(std::vector<SidebarSavedFilter> filters)
@@ -514,21 +517,12 @@ SidebarProjectProgress SidebarModel::progressOf(const QString &projectId) const
 
 QVariantMap SidebarModel::projectRow(const SidebarProject &project, int depth) const
 {
-    const QString route = projectRoutePath(project.id);
-    const auto open = m_projectCounts.open.find(project.id);
-    const int openCount = open == m_projectCounts.open.end() ? 0 : std::max(0, open->second);
-    const auto progress = progressOf(project.id);
     return {
         {QStringLiteral("id"), project.id},
         {QStringLiteral("name"), project.name},
         {QStringLiteral("color"), colorText(project.color)},
-        {QStringLiteral("route"), route},
+        {QStringLiteral("route"), projectRoutePath(project.id)},
         {QStringLiteral("depth"), depth},
-        {QStringLiteral("openCount"), openCount},
-        {QStringLiteral("countText"), openCount > 0 ? navBadgeAccessibilityText({openCount, 0}) : QString()},
-        {QStringLiteral("completed"), progress.completed},
-        {QStringLiteral("total"), progress.total},
-        {QStringLiteral("fill"), projectRingFraction(progress.completed, progress.total)},
     };
 }
 
@@ -544,7 +538,7 @@ std::vector<const SidebarArea *> SidebarModel::userAreas() const
     return areas;
 }
 
-QVariantList SidebarModel::areaRows() const
+QVariantList SidebarModel::buildAreaRows() const
 {
     QVariantList list;
     for (const SidebarArea *shown : userAreas()) {
@@ -607,12 +601,18 @@ QVariantMap SidebarModel::projectBadge(const QString &projectId) const
     }
     const auto open = m_projectCounts.open.find(projectId);
     const int count = open == m_projectCounts.open.end() ? 0 : open->second;
+    const int openCount = std::max(0, count);
     const auto progress = progressOf(projectId);
     const QString name = found ? found->name : QString();
-    return {{QStringLiteral("count"), count},
-            {QStringLiteral("fill"), projectRingFraction(progress.completed, progress.total)},
-            {QStringLiteral("label"), projectRowLabel(name, false, count)},
-            {QStringLiteral("selectedLabel"), projectRowLabel(name, true, count)}};
+    return {
+        {QStringLiteral("count"), count},
+        {QStringLiteral("openCount"), openCount},
+        {QStringLiteral("countText"), openCount > 0 ? navBadgeAccessibilityText({openCount, 0}) : QString()},
+        {QStringLiteral("completed"), progress.completed},
+        {QStringLiteral("total"), progress.total},
+        {QStringLiteral("fill"), projectRingFraction(progress.completed, progress.total)},
+        {QStringLiteral("label"), projectRowLabel(name, false, count)},
+        {QStringLiteral("selectedLabel"), projectRowLabel(name, true, count)}};
 }
 
 int SidebarModel::areaTaskCount(const QString &areaId) const

@@ -192,9 +192,9 @@ class SidebarModel : public QObject {
     // The Favorites heading's button to the favourites page: label (also the tooltip), iconText, route.
     Q_PROPERTY(QVariantMap favoritesPageLink READ favoritesPageLink CONSTANT)
     // "loading", "error" or "ready"; the drawer's areas (not system areas) as maps: id, name,
-    // iconText, iconFont, color, route, projects (id, name, color, route, depth, openCount,
-    // countText, completed, total, fill). The drawer selects a row at its route only, not below it:
-    // the entries stay the same from page to page.
+    // iconText, iconFont, color, route, projects (id, name, color, route, depth; their counts are
+    // read apart, from projectBadge). The drawer selects a row at its route only, not below it: the
+    // entries stay the same from page to page, and as the counts change.
     Q_PROPERTY(QString areasState READ areasState NOTIFY sectionsChanged)
     // Section name -> stored collapsed flag.
     Q_PROPERTY(QVariantMap collapsedSections READ collapsedSections NOTIFY sectionsChanged)
@@ -202,7 +202,7 @@ class SidebarModel : public QObject {
     Q_PROPERTY(QString areasError READ areasError NOTIFY sectionsChanged)
     // The shared error view's model while the area tree has failed; its retry reloads the tree.
     Q_PROPERTY(quellory::ErrorStateViewModel *areasErrorState READ areasErrorState CONSTANT)
-    Q_PROPERTY(QVariantList areaRows READ areaRows NOTIFY sectionsChanged)
+    Q_PROPERTY(QVariantList areaRows READ areaRows NOTIFY drawerAreasChanged)
     // The wide sidebar's tree: the areas (not system areas) as maps: id, name, iconText, iconFont,
     // color, route, selected, expanded, projectCount, label, projects. Each project: id, name,
     // color, route, selected, expanded (top level only), subprojects (the same maps, without
@@ -288,11 +288,13 @@ public:
     QString areasState() const;
     QString areasError() const { return m_areaTree.error; }
     ErrorStateViewModel *areasErrorState() const { return m_areasErrorState; }
-    QVariantList areaRows() const;
+    QVariantList areaRows() const { return m_areaRows; }
     QVariantList areaNodes() const { return m_areaNodes; }
     int countsRevision() const { return m_countsRevision; }
-    // A project row's counts in the tree: count (its open tasks), fill (the ring's level), label
-    // and selectedLabel (what a screen reader hears, counts included).
+    // A project row's counts in the tree and the drawer: count (its open tasks), openCount (the same,
+    // never below 0), countText (what a reader hears of it; empty without open tasks), completed and
+    // total (its progress), fill (the ring's level), label and selectedLabel (what a screen reader
+    // hears of the tree's row).
     Q_INVOKABLE QVariantMap projectBadge(const QString &projectId) const;
     // An area row's count: its own open tasks and those of every project in it, folded or not.
     Q_INVOKABLE int areaTaskCount(const QString &areaId) const;
@@ -361,6 +363,7 @@ signals:
     // favourites' selection, so the area tree is not made again for it.
     void sectionsChanged();
     void areaTreeChanged();
+    void drawerAreasChanged();
     void countsChanged();
     void favoritesChanged();
     void destinationOpened(quellory::NavDestinationId destination);
@@ -378,7 +381,9 @@ private:
     QVariantMap projectRow(const SidebarProject &project, int depth) const;
     QVariantMap projectNode(const SidebarProject &project, bool topLevel) const;
     QVariantList buildAreaNodes() const;
-    // The sections changed: announced, and the area tree too when it differs from the last one.
+    QVariantList buildAreaRows() const;
+    // The sections changed: announced, and the area tree and the drawer's areas too when they differ
+    // from the last ones.
     void sectionsChange();
     // The areas of a ready tree that the user made (no system areas), in order.
     std::vector<const SidebarArea *> userAreas() const;
@@ -386,6 +391,7 @@ private:
 
     QString m_location;
     QVariantList m_areaNodes;
+    QVariantList m_areaRows;
     int m_countsRevision = 0;
     bool m_aiAvailable = false;
     std::vector<NavDestinationId> m_shownOrder;

@@ -238,26 +238,20 @@ TEST_F(SyncReachWindowTest, SyncReachAMemoryTheAssistantSavedAppearsOnTheOpenKno
     EXPECT_TRUE(waitUntil([&] { return shown("knowledgeItem_k2") != nullptr; }));
 }
 
-// "completed/total" of the project's row among the sidebar's area rows; empty while it has none.
-QString progressText(const QVariant &rows, const QString &projectId)
+// "completed/total" of the project's row in the sidebar's drawer; empty while the drawer lists no such
+// project.
+QString progressText(const SidebarModel &sidebar, const QString &projectId)
 {
-    if (rows.typeId() == QMetaType::QVariantList) {
-        for (const QVariant &row : rows.toList()) {
-            if (const QString found = progressText(row, projectId); !found.isEmpty())
-                return found;
-        }
+    bool listed = false;
+    for (const QVariant &area : sidebar.areaRows()) {
+        for (const QVariant &project : area.toMap().value(QStringLiteral("projects")).toList())
+            listed = listed || project.toMap().value(QStringLiteral("id")).toString() == projectId;
+    }
+    if (!listed)
         return {};
-    }
-    const QVariantMap row = rows.toMap();
-    if (row.value(QStringLiteral("id")).toString() == projectId && row.contains(QStringLiteral("total")))
-        return row.value(QStringLiteral("completed")).toString() + u'/' + row.value(QStringLiteral("total")).toString();
-    for (const QVariant &value : row) {
-        if (value.typeId() == QMetaType::QVariantList || value.typeId() == QMetaType::QVariantMap) {
-            if (const QString found = progressText(value, projectId); !found.isEmpty())
-                return found;
-        }
-    }
-    return {};
+    const QVariantMap badge = sidebar.projectBadge(projectId);
+    return badge.value(QStringLiteral("completed")).toString() + u'/' +
+           badge.value(QStringLiteral("total")).toString();
 }
 
 TEST_F(SyncReachWindowTest, SyncReachATaskCompletedElsewhereMovesTheSidebarsProjectProgress)
@@ -273,7 +267,7 @@ TEST_F(SyncReachWindowTest, SyncReachATaskCompletedElsewhereMovesTheSidebarsProj
     ASSERT_TRUE(signIn());
     const auto *sidebar = qobject_cast<SidebarModel *>(m_window.context->shell()->sidebar());
     ASSERT_TRUE(sidebar);
-    const auto progress = [&] { return progressText(sidebar->property("areaRows"), QStringLiteral("garden")); };
+    const auto progress = [&] { return progressText(*sidebar, QStringLiteral("garden")); };
     ASSERT_TRUE(waitUntil([&] { return progress() == QStringLiteral("0/2"); })) << progress().toStdString();
     syncNow();
 

@@ -177,18 +177,17 @@ TEST(SidebarModelSections, AreasLeaveOutSystemAreasAndCarryProjectCountsAndProgr
     model.setAreaTree(tree);
     model.setLocation(QStringLiteral("/projects/p2/tasks/t9"));
 
-    const auto progressOf = [&](int projectIndex) {
-        const auto projects = model.areaRows().front().toMap().value("projects").toList();
-        const auto project = projects.at(projectIndex).toMap();
-        return std::pair{project.value("completed").toInt(), project.value("total").toInt()};
+    const auto progressOf = [&](const char *projectId) {
+        const QVariantMap badge = model.projectBadge(QString::fromLatin1(projectId));
+        return std::pair{badge.value("completed").toInt(), badge.value("total").toInt()};
     };
     // The per-project progress stands in until the all-projects counts arrive.
     model.setProjectCounts({.open = {{"p1", 5}}, .fallbackProgress = {{"p1", {1, 4}}}});
-    EXPECT_EQ(progressOf(0), std::pair(1, 4));
+    EXPECT_EQ(progressOf("p1"), std::pair(1, 4));
     model.setProjectCounts({.open = {{"p1", 5}},
                             .allProgress = std::map<QString, SidebarProjectProgress>{{"p1", {3, 6}}},
                             .fallbackProgress = {{"p1", {1, 4}}}});
-    EXPECT_EQ(progressOf(0), std::pair(3, 6));
+    EXPECT_EQ(progressOf("p1"), std::pair(3, 6));
 
     const auto areas = model.areaRows();
     ASSERT_EQ(areas.size(), 1);
@@ -196,8 +195,10 @@ TEST(SidebarModelSections, AreasLeaveOutSystemAreasAndCarryProjectCountsAndProgr
     ASSERT_EQ(projects.size(), 2);
     const auto launch = projects.at(0).toMap();
     const auto docs = projects.at(1).toMap();
-    EXPECT_EQ(launch.value("openCount").toInt(), 5);
-    EXPECT_EQ(docs.value("openCount").toInt(), 0);
+    EXPECT_EQ(launch.value("name").toString(), QStringLiteral("Launch"));
+    EXPECT_EQ(model.projectBadge("p1").value("openCount").toInt(), 5);
+    EXPECT_EQ(model.projectBadge("p2").value("openCount").toInt(), 0);
+    EXPECT_EQ(model.projectBadge("p2").value("countText").toString(), QString());
     EXPECT_EQ(docs.value("depth").toInt(), 1);
     EXPECT_EQ(docs.value("route").toString(), QStringLiteral("/projects/p2"));
     EXPECT_EQ(areas.front().toMap().value("route").toString(), QStringLiteral("/areas/work"));
