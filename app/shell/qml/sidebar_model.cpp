@@ -194,8 +194,8 @@ void SidebarModel::setAreaTree(SidebarAreaTree tree)
 
 void SidebarModel::setProjectCounts(SidebarProjectCounts counts)
 {
+    // No section reads the counts: the rows read them from projectBadge and areaTaskCount.
     m_projectCounts = std::move(counts);
-    sectionsChange();
     ++m_countsRevision;
     emit countsChanged();
 }

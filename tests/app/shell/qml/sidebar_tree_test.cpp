@@ -125,11 +125,13 @@ TEST(SidebarTreeModel, NewCountsReachTheRowsWithoutMakingTheTreeAgain)
     model.setAreaTree(gardenTree());
     model.setProjectCounts({.open = {{"garden", 3}}});
     QSignalSpy tree(&model, &SidebarModel::areaTreeChanged);
+    QSignalSpy drawer(&model, &SidebarModel::drawerAreasChanged);
+    QSignalSpy sections(&model, &SidebarModel::sectionsChanged);
     QSignalSpy counts(&model, &SidebarModel::countsChanged);
     const int revision = model.countsRevision();
 
     model.setProjectCounts({.open = {{"garden", 4}, {"kitchen", 1}}, .areaOwn = {{"work", 2}}});
-    EXPECT_EQ(tree.count(), 0) << "the rows stay made";
+    EXPECT_EQ(tree.count() + drawer.count() + sections.count(), 0) << "the rows stay made";
     EXPECT_EQ(counts.count(), 1);
     EXPECT_NE(model.countsRevision(), revision);
     EXPECT_EQ(model.projectBadge("garden").value("count").toInt(), 4);
