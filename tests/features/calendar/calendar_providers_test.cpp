@@ -72,15 +72,16 @@ TEST_F(CalendarProvidersTest, AWindowShowsTheCachedCopyThenTheFetchedOneAndKeeps
     EXPECT_EQ(seen.front(), QStringList{"old"}) << "the cached copy shows first";
     EXPECT_EQ(idsOf(*runToEnd(m_cache->read(window.start, window.end))), QStringList{"live"}) << "the fetch is cached";
 
-    // The window fetch fails while the accounts are fine: the cached copy stays, with a log line.
+    // The window fetch fails while the accounts are fine: the cached copy stays, with a log line. The
+    // calendars fail from now on: a fetch still under way from the first listen, whose window the
+    // invalidation leaves, could otherwise take a single failure and drop it unlogged.
     LogCapture log;
-    fail("GET", "/calendar/google/calendars", FaultKind::BadRequest);
+    fail("GET", "/calendar/google/calendars", FaultKind::BadRequest, 0);
     container().invalidate(googleCalendarEventsProvider);
     ASSERT_TRUE(settle([&] { return log.contains(QStringLiteral("[GoogleCalendarEvents] Refresh failed; serving cached: ")); }));
     EXPECT_EQ(idsOf(*container().read(googleCalendarEventsProvider(window)).valueOrNull()), QStringList{"live"});
 
     // Nothing cached for another window: the failure is the window's.
-    fail("GET", "/calendar/google/calendars", FaultKind::BadRequest);
     const EventWindow other = localDaysWindow(m_today.addDays(30), 1);
     auto otherSubscription = container().listen(googleCalendarEventsProvider(other), [](const auto &, const auto &) {});
     ASSERT_TRUE(settle([&] { return container().read(googleCalendarEventsProvider(other)).hasError(); }));
