@@ -78,6 +78,17 @@ QVariantMap areaRowBase(const SidebarArea &area)
     };
 }
 
+// What the tree's and the drawer's rows of a project share; its counts are read apart (projectBadge).
+QVariantMap projectRowBase(const SidebarProject &project)
+{
+    return {
+        {QStringLiteral("id"), project.id},
+        {QStringLiteral("name"), project.name},
+        {QStringLiteral("color"), colorText(project.color)},
+        {QStringLiteral("route"), projectRoutePath(project.id)},
+    };
+}
+
 QString savedFilterRoute(const QString &id)
 {
     return itemRoutePath(u"/filters", id);
@@ -517,13 +528,9 @@ SidebarProjectProgress SidebarModel::progressOf(const QString &projectId) const
 
 QVariantMap SidebarModel::projectRow(const SidebarProject &project, int depth) const
 {
-    return {
-        {QStringLiteral("id"), project.id},
-        {QStringLiteral("name"), project.name},
-        {QStringLiteral("color"), colorText(project.color)},
-        {QStringLiteral("route"), projectRoutePath(project.id)},
-        {QStringLiteral("depth"), depth},
-    };
+    QVariantMap row = projectRowBase(project);
+    row.insert(QStringLiteral("depth"), depth);
+    return row;
 }
 
 std::vector<const SidebarArea *> SidebarModel::userAreas() const
@@ -573,12 +580,7 @@ int sidebarAreaTaskCount(const SidebarArea &area, const SidebarProjectCounts &co
 
 QVariantMap SidebarModel::projectNode(const SidebarProject &project, bool topLevel) const
 {
-    QVariantMap node{
-        {QStringLiteral("id"), project.id},
-        {QStringLiteral("name"), project.name},
-        {QStringLiteral("color"), colorText(project.color)},
-        {QStringLiteral("route"), projectRoutePath(project.id)},
-    };
+    QVariantMap node = projectRowBase(project);
     if (topLevel) {
         QVariantList subprojects;
         for (const auto &sub : project.subprojects)

@@ -134,10 +134,12 @@ template <class Shelves> std::vector<TaskRef> fromDayShelves(Ref &ref, Shelves s
 // put in order by `sort`; rebuilt at local midnight.
 std::vector<TaskRef> dueFromIndex(Ref &ref, bool throughToday, void (*sort)(std::vector<TaskRef> &, QDate))
 {
-    std::vector<TaskRef> tasks = fromDayShelves(ref, [throughToday](const OpenTaskIndex &index, QDate today) {
+    QDate filedFor;
+    std::vector<TaskRef> tasks = fromDayShelves(ref, [&](const OpenTaskIndex &index, QDate today) {
+        filedFor = today;
         return index.dueBefore(today, throughToday);
     });
-    sort(tasks, currentDay());
+    sort(tasks, filedFor);
     return tasks;
 }
 
