@@ -181,14 +181,19 @@ TEST(NoteSaveRecoveryWindowTest, AnEditTheServiceCouldNotTakeComesBackWhenTheNot
             ASSERT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/tasks/today"); }));
             QTest::qWait(500);
         }
-        window.service.faults().clear();
-        EXPECT_EQ(window.storedField("title"), "Trip plan") << "nothing reached the service yet";
+        // A closing save cut off by the window's end can still reach the service once the next start
+        // runs: it is refused like the others, unless that start is to send the queued edit.
+        const bool refusedUntilOpened = way.restart && way.then != Then::sentLater;
+        if (!refusedUntilOpened)
+            window.service.faults().clear();
         if (way.changedMeanwhile)
             window.changeElsewhere();
         if (way.restart) {
             ASSERT_TRUE(window.bootWith(std::nullopt));
             ASSERT_TRUE(waitUntil([&] { return window.context->shellShown(); }, 10s));
         }
+        window.service.faults().clear();
+        EXPECT_EQ(window.storedField("title"), "Trip plan") << "nothing reached the service yet";
         window.toasts().clear();
         const RecordedToasts shown(window); // subscribed before the note opens, so a brief toast is seen
         ASSERT_TRUE(window.openNote());
