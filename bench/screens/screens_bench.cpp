@@ -17,8 +17,8 @@
 // back as the screen filled in.
 //
 // Usage: screens_bench [--runs N] [--sizes 10000,100000] [--screens OpenToday,OpenPeople]
-//        (SCREENS_BENCH_MARKS=1 prints each visit's span on the monotonic clock, for perf -k CLOCK_MONOTONIC)
-//        screens_bench --serve-account TASKS   (the service process it starts)
+//        (SCREENS_BENCH_MARKS=1 prints each visit's span and its longest stall on the monotonic clock, for
+//        perf -k CLOCK_MONOTONIC) screens_bench --serve-account TASKS   (the service process it starts)
 
 #include "bench/bench_targets.h"
 #include "bench/screens/account_service.h"
@@ -62,6 +62,7 @@ struct Visit {
     double firstFrameMs = -1;
     double settledMs = -1;
     double longestStallMs = -1; // after the first frame
+    double longestStallEndMs = -1; // when it ended, from the route change
 };
 
 // The longest gap between the turns of the event loop from `start()` on: a timer of 2 ms that
@@ -73,7 +74,10 @@ public:
         m_ticker.setInterval(2);
         QObject::connect(&m_ticker, &QTimer::timeout, [this] {
             const qint64 now = m_clock.nsecsElapsed();
-            m_longestNs = std::max(m_longestNs, now - m_lastNs);
+            if (now - m_lastNs > m_longestNs) {
+                m_longestNs = now - m_lastNs;
+                m_longestEndNs = now;
+            }
             m_lastNs = now;
         });
     }
@@ -84,12 +88,15 @@ public:
         m_ticker.start();
     }
     double longestMs() const { return double(m_longestNs) / 1e6; }
+    // When the longest gap ended, from `start()`.
+    double longestEndMs() const { return double(m_longestEndNs) / 1e6; }
 
 private:
     QTimer m_ticker;
     QElapsedTimer m_clock;
     qint64 m_lastNs = 0;
     qint64 m_longestNs = 0;
+    qint64 m_longestEndNs = 0;
 };
 
 // Whether an item under `item` that shows a screen's loading state ("notesLoading", "todayLoading")
@@ -114,10 +121,15 @@ Visit visit(ServiceWindow &window, const QString &route)
     std::optional<qint64> firstFrameNs;
     qint64 lastFrameNs = 0;
     const QString matched = QUrl(route).path();
+    // Watched from the first frame on: work that the same turn of the loop goes on to (a reply that
+    // came meanwhile) counts, though the wait for the frame ends only after it.
+    StallWatch stalls;
     const auto connection = QObject::connect(shown, &QQuickWindow::frameSwapped, shown, [&] {
         const qint64 now = clock.nsecsElapsed();
-        if (!firstFrameNs && window.location() == matched)
+        if (!firstFrameNs && window.location() == matched) {
             firstFrameNs = now;
+            stalls.start();
+        }
         lastFrameNs = now;
     });
     clock.start();
@@ -125,8 +137,6 @@ Visit visit(ServiceWindow &window, const QString &route)
     Visit result;
     if (waitUntil([&] { return firstFrameNs.has_value(); }, 30s)) {
         result.firstFrameMs = double(*firstFrameNs) / 1e6;
-        StallWatch stalls;
-        stalls.start();
         // Still once no frame came for a quarter second (at most 30 s in all, or two minutes while
         // the screen shows it is loading).
         qint64 seenLast = -1;
@@ -138,6 +148,7 @@ Visit visit(ServiceWindow &window, const QString &route)
         }
         result.settledMs = double(lastFrameNs) / 1e6;
         result.longestStallMs = stalls.longestMs();
+        result.longestStallEndMs = result.firstFrameMs + stalls.longestEndMs();
     }
     QObject::disconnect(connection);
     // For a profile of the visits: each visit's span on the monotonic clock perf records by.
@@ -146,8 +157,9 @@ Visit visit(ServiceWindow &window, const QString &route)
                                  std::chrono::steady_clock::now().time_since_epoch())
                                  .count() -
                              clock.nsecsElapsed();
-        std::fprintf(stderr, "visit %s %.6f %.6f\n", qPrintable(route), double(startNs) / 1e9,
-                     double(startNs + *firstFrameNs) / 1e9);
+        std::fprintf(stderr, "visit %s %.6f %.6f stall %.1f ms ending %.6f\n", qPrintable(route),
+                     double(startNs) / 1e9, double(startNs + *firstFrameNs) / 1e9, result.longestStallMs,
+                     double(startNs) / 1e9 + result.longestStallEndMs / 1e3);
     }
     return result;
 }
