@@ -591,16 +591,24 @@ QVariantMap SidebarModel::projectNode(const SidebarProject &project, bool topLev
     return node;
 }
 
-QVariantMap SidebarModel::projectBadge(const QString &projectId) const
+const SidebarProject *SidebarModel::findProject(const QString &projectId) const
 {
-    const SidebarProject *found = nullptr;
     for (const SidebarArea *area : userAreas()) {
         for (const auto &project : area->projects) {
-            found = project.id == projectId ? &project : found;
-            for (const auto &sub : project.subprojects)
-                found = sub.id == projectId ? &sub : found;
+            if (project.id == projectId)
+                return &project;
+            for (const auto &sub : project.subprojects) {
+                if (sub.id == projectId)
+                    return &sub;
+            }
         }
     }
+    return nullptr;
+}
+
+QVariantMap SidebarModel::projectBadge(const QString &projectId) const
+{
+    const SidebarProject *found = findProject(projectId);
     const auto open = m_projectCounts.open.find(projectId);
     const int count = open == m_projectCounts.open.end() ? 0 : open->second;
     const int openCount = std::max(0, count);

@@ -387,6 +387,8 @@ private:
     void sectionsChange();
     // The areas of a ready tree that the user made (no system areas), in order.
     std::vector<const SidebarArea *> userAreas() const;
+    // The project or subproject of those areas with this id, if any.
+    const SidebarProject *findProject(const QString &projectId) const;
     SidebarProjectProgress progressOf(const QString &projectId) const;
 
     QString m_location;
