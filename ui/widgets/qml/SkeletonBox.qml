@@ -23,9 +23,6 @@ Rectangle {
                                                             loader.width)
                                  : []
 
-    // Taken down before its loader: no sweep may reach it any more.
-    Component.onDestruction: box.loader = null
-
     radius: circle ? Math.min(width, height) / 2 : cornerRadius
     color: loader !== null ? loader.baseColor : theme.hoverOverlay
     gradient: sweeping ? band : null

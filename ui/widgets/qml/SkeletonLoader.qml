@@ -28,9 +28,6 @@ Item {
     Accessible.name: root.model !== null ? root.model.announcement : ""
     Accessible.ignored: root.model === null || !root.model.shown
 
-    // A view taken down mid-sweep stops at once: the boxes it drives may already be going.
-    Component.onDestruction: sweep.stop()
-
     NumberAnimation on shimmerValue {
         id: sweep
 
