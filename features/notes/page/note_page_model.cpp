@@ -421,7 +421,6 @@ void NotePageModel::open(const Note &opened)
         emit bodyChanged();
     });
     m_state = QStringLiteral("loaded");
-    refreshOutline();
     auto &fresh = m_container.notifier(freshNoteIdsProvider);
     if (QSet<QString> ids = fresh.get(); ids.remove(note.id)) {
         fresh.set(std::move(ids));
@@ -435,8 +434,8 @@ void NotePageModel::open(const Note &opened)
     if (m_mentionJump)
         m_focusWanted = QStringLiteral("mention");
     emit changed();
-    emit editorChanged();
     emit bodyChanged();
+    showEditorSoon();
     if (restoreDraft)
         startDraftRestore();
     if (earlierSave)
@@ -901,7 +900,19 @@ NoteHeaderLine NotePageModel::computeHeaderLine() const
 
 QObject *NotePageModel::editorObject() const
 {
-    return m_view;
+    return m_viewShown ? m_view : nullptr;
+}
+
+void NotePageModel::showEditorSoon()
+{
+    m_showViewTimer = m_scheduler.singleShot(Duration::zero(), [this] {
+        m_viewShown = true;
+        emit editorChanged();
+        m_outlineTimer = m_scheduler.singleShot(Duration::zero(), [this] {
+            if (m_controller)
+                refreshOutline();
+        });
+    });
 }
 
 QString NotePageModel::label(const QString &key) const

@@ -349,6 +349,9 @@ private:
     void afterSave(std::function<void()> then);
     // The outline again, when the headings changed.
     void refreshOutline();
+    // The view goes to the page's items a turn after the note was read, and the outline is built a
+    // turn after that: a long note then opens in three shorter holds of the window's thread.
+    void showEditorSoon();
     void runMentionJump();
     // Focus mode off when the router moves on while the page is shown.
     void followRouter();
@@ -383,6 +386,9 @@ private:
     // Goes before the editor state it listens to, saving what is still pending.
     std::unique_ptr<HeadingCollapseController> m_headingCollapse;
     BlockEditorView *m_view = nullptr;
+    // Whether the page's items may show the view yet (see showEditorSoon).
+    bool m_viewShown = false;
+    Timer m_showViewTimer;
     // What the mention and tag chips of the body show.
     MentionLooks *m_mentionLooks = nullptr;
     EditorSlashMenu *m_slashMenu = nullptr;

@@ -2,8 +2,6 @@
 
 #include "features/editor/public/plain_text.h"
 
-#include <QRegularExpression>
-
 #include <algorithm>
 #include <utility>
 
@@ -11,11 +9,15 @@ namespace quellory {
 
 int wordCount(const QString &plainText)
 {
-    // A word is any run of characters between white space ("!!!" is one).
-    static const QRegularExpression words(QStringLiteral("\\S+"));
+    // A word is any run of characters between white space ("!!!" is one). A surrogate is never
+    // white space, so the code units can be read one by one.
     int count = 0;
-    for (auto it = words.globalMatch(plainText); it.hasNext(); it.next())
-        ++count;
+    bool inWord = false;
+    for (const QChar unit : plainText) {
+        const bool space = unit.isSpace();
+        count += !space && !inWord;
+        inWord = !space;
+    }
     return count;
 }
 

@@ -103,8 +103,12 @@ protected:
     std::unique_ptr<NotePageModel> open()
     {
         auto page = std::make_unique<NotePageModel>(*m_container, m_scheduler, QStringLiteral("n1"), NotePageSeams{});
-        EXPECT_TRUE(waitUntil([&] { return page->state() == QStringLiteral("loaded"); }))
-            << page->state().toStdString() << " " << page->errorMessage().toStdString();
+        // The page's items get the editor a turn after the note is read.
+        EXPECT_TRUE(waitUntil([&] {
+            m_scheduler.advance(0ms);
+            return page->state() == QStringLiteral("loaded") && page->editorObject() != nullptr;
+        })) << page->state().toStdString()
+            << " " << page->errorMessage().toStdString();
         return page;
     }
 

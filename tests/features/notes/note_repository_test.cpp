@@ -93,6 +93,10 @@ TEST(NoteNamesTest, WordCountOfTheDetailsLine)
     EXPECT_EQ(wordCountText(wordCount(QStringLiteral("  Hello  "))), QStringLiteral("1 word"));
     EXPECT_EQ(wordCount(QStringLiteral("a  b")), 2);
     EXPECT_EQ(wordCount(QStringLiteral("!!!")), 1);
+    // Any white space parts words (a no-break space, an em space, a tab); a character outside the
+    // basic plane is one, not two.
+    EXPECT_EQ(wordCount(QStringLiteral("a\u00a0b\u2003c\td")), 4);
+    EXPECT_EQ(wordCount(QStringLiteral("\U0001F600 ok \U0001F600\U0001F600")), 3);
     EXPECT_EQ(wordCountText(wordCount(QStringLiteral("don't stop — #tag\nnew-line café 42"))),
               QStringLiteral("7 words"));
 }
