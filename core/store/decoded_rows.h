@@ -6,6 +6,7 @@
 
 #include "core/store/cached_rows.h"
 #include "core/store/collection_row_order.h"
+#include "platform/async/next_turn.h"
 #include "platform/async/shared_future.h"
 #include "platform/json/shared_text.h"
 
@@ -207,6 +208,10 @@ finishDecode(DecodePlan<T> plan, std::vector<std::shared_ptr<const T>> decoded, 
         co_await pending.batch->done;
         plan.records[plan.awaited[k].first] = pending.batch->records[pending.at];
     }
+    // A batch that ends resumes every decode waiting for it: each goes on in a turn of its own, so
+    // that the readers of a large list do not all hold the window's thread in the turn it came in.
+    if (!plan.awaited.empty())
+        co_await NextEventLoopTurn{};
     co_return std::move(plan.records);
 }
 

@@ -1,13 +1,12 @@
 #pragma once
 
+#include "platform/async/next_turn.h"
 #include "platform/channels/channel_error.h"
 
 #include <QByteArray>
 #include <QCborMap>
 #include <QCborValue>
-#include <QTimer>
 
-#include <coroutine>
 #include <exception>
 
 // Internal helpers shared by method channels and the window bus.
@@ -51,15 +50,7 @@ template <typename Error> Error decodeError(const QByteArray &bytes)
                  map.value(QStringLiteral("message")).toString(), map.value(QStringLiteral("details")));
 }
 
-// Resumes the awaiting coroutine from the event loop of the current thread: answers never arrive
-// inside the caller's own call.
-struct NextEventLoopTurn {
-    bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> awaiting) const
-    {
-        QTimer::singleShot(0, [awaiting] { awaiting.resume(); });
-    }
-    void await_resume() const noexcept {}
-};
+// Answers never arrive inside the caller's own call: they come from a later turn of the event loop.
+using quellory::NextEventLoopTurn;
 
 } // namespace quellory::channel_detail

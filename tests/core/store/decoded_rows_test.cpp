@@ -4,6 +4,7 @@
 #include "tests/support/run_task.h"
 
 #include <QThread>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -200,6 +201,32 @@ TEST(DecodeTypedRows, DecodesStartedTogetherShareTheirRecords)
     // Once the decodes ended, their rows are answered from the table.
     EXPECT_TRUE(runToEnd(decodeTypedRows<Title>(rows, decoder, &table)) == a);
     EXPECT_EQ(*decoder.decodes, 900);
+}
+
+// Many lists waiting for one large decode: the first goes on in the turn the decode ends, each other
+// in a later turn, so that they do not hold the window's thread all at once.
+TEST(DecodeTypedRows, DecodesWaitingForAnotherGoOnInALaterTurn)
+{
+    DecodedRowTable<Title> table;
+    CountingDecoder decoder;
+    const auto rows = rowsOf(600);
+    int turns = 0;
+    QTimer turn; // counts the turns of the event loop
+    QObject::connect(&turn, &QTimer::timeout, [&] { ++turns; });
+    turn.start(0);
+    const auto endedAt = [&turns](QCoro::Task<std::vector<std::shared_ptr<const Title>>> decode,
+                                  int *at) -> QCoro::Task<> {
+        co_await std::move(decode);
+        *at = turns;
+    };
+    int firstAt = -1;
+    int secondAt = -1;
+    auto first = endedAt(decodeTypedRows<Title>(rows, decoder, &table), &firstAt);
+    auto second = endedAt(decodeTypedRows<Title>(rows, decoder, &table), &secondAt);
+    runToEnd(std::move(first));
+    runToEnd(std::move(second));
+    EXPECT_EQ(*decoder.decodes, 600);
+    EXPECT_GT(secondAt, firstAt);
 }
 
 // A list decoded in order holds the records that ordering its rows and then decoding them gives, small
