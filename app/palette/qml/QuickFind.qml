@@ -157,7 +157,8 @@ FocusScope {
                     delegate: ToggleChip {
                         id: chip
                         required property int index
-                        readonly property var chipData: chip.index < root.model.chips.length
+                        // The model can go first when the palette closes.
+                        readonly property var chipData: root.ready && chip.index < root.model.chips.length
                                                         ? root.model.chips[chip.index] : ({ id: "", label: "", icon: "", selected: false })
                         objectName: "quickFindChip_" + chip.chipData.id
                         theme: root.theme

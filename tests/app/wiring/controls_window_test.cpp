@@ -6,6 +6,8 @@
 #include "tests/app/wiring/window_shots.h"
 #include "tools/stand-in-service/fault_injection.h"
 
+#include <QQmlEngine>
+#include <QQmlError>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -129,6 +131,34 @@ TEST_F(ControlsWindowTest, QuickFindShowsAMentionInAFoundTitleAsItReads)
         return title && title->property("text").toString().contains(QStringLiteral("trip"));
     }));
     EXPECT_EQ(title->property("text").toString(), QStringLiteral("Call @Ana about the <b>trip</b>"));
+}
+
+// A found item opened with Enter closes the palette, and its rows and chips go without a script error
+// (the chips read the palette's model after it had gone).
+TEST_F(ControlsWindowTest, OpeningAFoundItemClosesThePaletteWithoutAScriptError)
+{
+    ASSERT_TRUE(signedInOnToday());
+    window.context->window()->requestActivate();
+    window.press(Qt::Key_K, Qt::ControlModifier);
+    QQuickItem *field = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        field = shown(QStringLiteral("quickFindField"));
+        return field && field->hasActiveFocus();
+    }));
+    QStringList warnings;
+    QObject::connect(qmlEngine(field), &QQmlEngine::warnings, [&](const QList<QQmlError> &errors) {
+        for (const QQmlError &error : errors)
+            warnings << error.toString();
+    });
+    window.type(QStringLiteral("plants"));
+    ASSERT_TRUE(waitUntil([&] {
+        return shown(QStringLiteral("quickFindRow0")) != nullptr &&
+               shown(QStringLiteral("quickFindChips")) != nullptr;
+    }));
+    window.press(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("quickFindPanel")) == nullptr; }));
+    QTest::qWait(100);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(u'\n').toStdString();
 }
 
 // With the service out of reach, quick find still finds the tasks the device holds, typed or from a
