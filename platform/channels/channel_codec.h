@@ -1,6 +1,5 @@
 #pragma once
 
-#include "platform/async/next_turn.h"
 #include "platform/channels/channel_error.h"
 
 #include <QByteArray>
@@ -49,8 +48,5 @@ template <typename Error> Error decodeError(const QByteArray &bytes)
     return Error(map.value(QStringLiteral("code")).toString(),
                  map.value(QStringLiteral("message")).toString(), map.value(QStringLiteral("details")));
 }
-
-// Answers never arrive inside the caller's own call: they come from a later turn of the event loop.
-using quellory::NextEventLoopTurn;
 
 } // namespace quellory::channel_detail

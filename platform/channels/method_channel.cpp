@@ -1,5 +1,6 @@
 #include "platform/channels/method_channel.h"
 
+#include "platform/async/next_turn.h"
 #include "platform/channels/channel_codec.h"
 
 #include <QCborMap>
@@ -28,7 +29,7 @@ QCoro::Task<QCborValue>
 deliverCall(std::weak_ptr<const std::map<QString, MethodChannelRegistry::Handler>> table, QString channel,
             QString method, QByteArray arguments)
 {
-    co_await channel_detail::NextEventLoopTurn{};
+    co_await NextEventLoopTurn{};
 
     MethodChannelRegistry::Handler handler;
     if (const auto handlers = table.lock()) {

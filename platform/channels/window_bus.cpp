@@ -1,5 +1,6 @@
 #include "platform/channels/window_bus.h"
 
+#include "platform/async/next_turn.h"
 #include "platform/channels/channel_codec.h"
 
 #include <QCborMap>
@@ -181,7 +182,7 @@ struct ReplyAwaiter {
 QCoro::Task<QCborValue> awaitReply(std::shared_ptr<ReplySlot> slot)
 {
     if (slot->done)
-        co_await channel_detail::NextEventLoopTurn{}; // failures known at once still arrive queued
+        co_await NextEventLoopTurn{}; // failures known at once still arrive queued
     else
         co_await ReplyAwaiter{slot.get()};
     if (slot->failed)
