@@ -15,6 +15,7 @@
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -191,6 +192,40 @@ template <typename T> DecodePlan<T> planDecode(const std::vector<CachedRow> &row
     return plan;
 }
 
+// Lets go of what a plan holds besides its records: its rows to decode, and the batches it waited
+// for that nothing else holds now. A large list's are let go on a worker: a hundred thousand rows
+// and records to let go of took the window's thread some 6 ms in the turn that hands the list on.
+// A batch's rows and records only are moved there; its completion stays on this thread.
+template <typename T> void letGoOnWorker(DecodePlan<T> &plan)
+{
+    using Batch = typename DecodedRowTable<T>::Batch;
+    struct Held {
+        std::vector<CachedRow> rows;
+        std::vector<std::shared_ptr<const std::vector<CachedRow>>> batchRows;
+        std::vector<std::vector<std::shared_ptr<const T>>> batchRecords;
+        std::vector<QHash<const CompactRow *, std::size_t>> batchPlaces;
+    };
+    if (plan.missing.size() + plan.awaited.size() < kLargeRowCount)
+        return;
+    auto held = std::make_shared<Held>();
+    held->rows = std::move(plan.missing);
+    plan.missingAt.clear();
+    std::vector<std::shared_ptr<Batch>> batches;
+    for (auto &[at, pending] : plan.awaited) {
+        if (std::ranges::find(batches, pending.batch) == batches.end())
+            batches.push_back(std::move(pending.batch));
+    }
+    plan.awaited.clear();
+    for (const std::shared_ptr<Batch> &batch : batches) {
+        if (batch.use_count() > 1) // another waiter still reads its records
+            continue;
+        held->batchRows.push_back(std::move(batch->rows));
+        held->batchRecords.push_back(std::move(batch->records));
+        held->batchPlaces.push_back(std::move(batch->places));
+    }
+    QThreadPool::globalInstance()->start([held = std::move(held)]() mutable { held.reset(); });
+}
+
 // The plan's records once `decoded` (of its missing rows) are entered and the rows other decodes
 // were reading have come: one for each row of the list, null where the decoder answered nothing.
 template <typename T>
@@ -202,15 +237,17 @@ finishDecode(DecodePlan<T> plan, std::vector<std::shared_ptr<const T>> decoded, 
         if (table && decoded[k])
             table->store(plan.missing[k], decoded[k]);
     }
+    const bool waited = !plan.awaited.empty();
     // Indexed rather than a range-for of bindings: those do not survive a suspension in g++ 12.
     for (std::size_t k = 0; k < plan.awaited.size(); ++k) {
         const typename DecodedRowTable<T>::PendingRecord &pending = plan.awaited[k].second;
         co_await pending.batch->done;
         plan.records[plan.awaited[k].first] = pending.batch->records[pending.at];
     }
+    letGoOnWorker(plan);
     // A batch that ends resumes every decode waiting for it: each goes on in a turn of its own, so
     // that the readers of a large list do not all hold the window's thread in the turn it came in.
-    if (!plan.awaited.empty())
+    if (waited)
         co_await NextEventLoopTurn{};
     co_return std::move(plan.records);
 }

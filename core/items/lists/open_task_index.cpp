@@ -9,36 +9,63 @@ namespace quellory {
 
 namespace {
 
-using TaskShelf = QSet<TaskRef>;
+using TaskShelf = std::vector<TaskRef>;
 using ShelvesByPlace = QHash<QString, TaskShelf>;
+using LeavingTasks = std::vector<const Task *>;
 
-void shelve(ShelvesByPlace &shelves, const QString &key, const TaskRef &task)
+// Takes `leaving` off `shelf`, one pass over the shelf; true when that leaves it empty.
+bool takeOffShelf(TaskShelf &shelf, LeavingTasks &leaving)
 {
-    shelves[key].insert(task);
+    if (leaving.size() == 1) {
+        const auto found = std::ranges::find_if(
+            shelf, [task = leaving.front()](const TaskRef &filed) { return filed.get() == task; });
+        if (found != shelf.end()) {
+            *found = std::move(shelf.back());
+            shelf.pop_back();
+        }
+    } else {
+        std::ranges::sort(leaving);
+        std::erase_if(shelf, [&leaving](const TaskRef &filed) {
+            return std::ranges::binary_search(leaving, filed.get());
+        });
+    }
+    return shelf.empty();
 }
 
-void unshelve(ShelvesByPlace &shelves, const QString &key, const TaskRef &task)
+// The same for each shelf of `shelves` that tasks leave, dropping the shelves left empty.
+void takeOffShelves(std::map<QDate, TaskShelf> &shelves, std::map<QDate, LeavingTasks> &leaving)
 {
-    const auto shelf = shelves.find(key);
-    if (shelf != shelves.end() && shelf->remove(task) && shelf->isEmpty())
-        shelves.erase(shelf);
+    for (auto &[day, tasks] : leaving) {
+        const auto shelf = shelves.find(day);
+        if (shelf != shelves.end() && takeOffShelf(shelf->second, tasks))
+            shelves.erase(shelf);
+    }
 }
 
-std::vector<TaskRef> tasksOn(const TaskShelf &shelf)
+void takeOffShelves(ShelvesByPlace &shelves, QHash<QString, LeavingTasks> &leaving)
 {
-    std::vector<TaskRef> tasks;
-    tasks.reserve(shelf.size());
-    tasks.insert(tasks.end(), shelf.begin(), shelf.end());
-    return tasks;
+    for (auto left = leaving.begin(); left != leaving.end(); ++left) {
+        const auto shelf = shelves.find(left.key());
+        if (shelf != shelves.end() && takeOffShelf(shelf.value(), left.value()))
+            shelves.erase(shelf);
+    }
 }
 
 std::vector<TaskRef> tasksOn(const ShelvesByPlace &shelves, const QString &key)
 {
     const auto shelf = shelves.constFind(key);
-    return shelf == shelves.cend() ? std::vector<TaskRef>() : tasksOn(*shelf);
+    return shelf == shelves.cend() ? std::vector<TaskRef>() : *shelf;
 }
 
 } // namespace
+
+struct OpenTaskIndex::Leaving {
+    std::map<QDate, LeavingTasks> byDay;
+    LeavingTasks deadlineFirst;
+    LeavingTasks inbox;
+    QHash<QString, LeavingTasks> byProject;
+    QHash<QString, LeavingTasks> byAreaAlone;
+};
 
 OpenTaskIndex::Filing OpenTaskIndex::filingOf(const TaskRef &task)
 {
@@ -56,35 +83,44 @@ OpenTaskIndex::Filing OpenTaskIndex::filingOf(const TaskRef &task)
             .areaAlone = topLevel && task->areaId && !task->projectId};
 }
 
-void OpenTaskIndex::file(const Filing &filing, const TaskRef &task)
+void OpenTaskIndex::file(const Filing &filing, TaskRef task)
 {
     if (filing.day.isValid())
-        m_byDay[filing.day].insert(task);
+        m_byDay[filing.day].push_back(task);
     if (filing.deadlineFirst)
-        m_deadlineFirst.insert(task);
+        m_deadlineFirst.push_back(task);
+    // A top-level task is on one place's shelf at most.
     if (filing.inbox)
-        m_inbox.insert(task);
-    if (filing.project)
-        shelve(m_byProject, *task->projectId, task);
-    if (filing.areaAlone)
-        shelve(m_byAreaAlone, *task->areaId, task);
+        m_inbox.push_back(std::move(task));
+    else if (filing.project)
+        m_byProject[*task->projectId].push_back(std::move(task));
+    else if (filing.areaAlone)
+        m_byAreaAlone[*task->areaId].push_back(std::move(task));
 }
 
-void OpenTaskIndex::unfile(const Filing &filing, const TaskRef &task)
+void OpenTaskIndex::noteLeaving(Leaving &leaving, const Filing &filing, const TaskRef &task)
 {
-    if (filing.day.isValid()) {
-        const auto shelf = m_byDay.find(filing.day);
-        if (shelf != m_byDay.end() && shelf->second.remove(task) && shelf->second.isEmpty())
-            m_byDay.erase(shelf);
-    }
+    if (filing.day.isValid())
+        leaving.byDay[filing.day].push_back(task.get());
     if (filing.deadlineFirst)
-        m_deadlineFirst.remove(task);
+        leaving.deadlineFirst.push_back(task.get());
     if (filing.inbox)
-        m_inbox.remove(task);
+        leaving.inbox.push_back(task.get());
     if (filing.project)
-        unshelve(m_byProject, *task->projectId, task);
+        leaving.byProject[*task->projectId].push_back(task.get());
     if (filing.areaAlone)
-        unshelve(m_byAreaAlone, *task->areaId, task);
+        leaving.byAreaAlone[*task->areaId].push_back(task.get());
+}
+
+void OpenTaskIndex::takeOff(Leaving &leaving)
+{
+    takeOffShelves(m_byDay, leaving.byDay);
+    if (!leaving.deadlineFirst.empty())
+        takeOffShelf(m_deadlineFirst, leaving.deadlineFirst);
+    if (!leaving.inbox.empty())
+        takeOffShelf(m_inbox, leaving.inbox);
+    takeOffShelves(m_byProject, leaving.byProject);
+    takeOffShelves(m_byAreaAlone, leaving.byAreaAlone);
 }
 
 void OpenTaskIndex::noteChange(OpenTaskFilingChanges &changes, const Filing &filing)
@@ -107,30 +143,28 @@ OpenTaskFilingChanges OpenTaskIndex::bringTo(const std::shared_ptr<const Decoded
         m_byAreaAlone.clear();
     }
     OpenTaskFilingChanges changes;
-    // A record that moved far in the list is reported both as new and as gone: the shelves are keyed
-    // by the record, so it is forgotten first and filed after, or it would end up on no shelf.
+    // A record that moved far in the list is reported both as new and as gone: the shelves hold it
+    // by its address, so it is taken off first and filed after, or it would end up on no shelf.
     std::vector<std::pair<Filing, TaskRef>> toFile;
-    m_filings.update(
-        list, filingOf, [&](const Filing &filing, const TaskRef &task) { toFile.emplace_back(filing, task); },
+    if (!m_filings.list() && list)
+        toFile.reserve(list->size());
+    Leaving leaving;
+    m_filings.updateComputingInParallel(
+        list, filingOf,
         [&](const Filing &filing, const TaskRef &task) {
-            unfile(filing, task);
+            if (filing.day.isValid() || filing.inbox || filing.project || filing.areaAlone)
+                toFile.emplace_back(filing, task);
+        },
+        [&](const Filing &filing, const TaskRef &task) {
+            noteLeaving(leaving, filing, task);
             noteChange(changes, filing);
         });
-    for (const auto &[filing, task] : toFile) {
-        file(filing, task);
+    takeOff(leaving);
+    for (auto &[filing, task] : toFile) {
         noteChange(changes, filing);
+        file(filing, std::move(task));
     }
     return changes;
-}
-
-std::vector<TaskRef> OpenTaskIndex::dueBefore(QDate day, bool includingDay) const
-{
-    std::vector<TaskRef> tasks;
-    const auto end = includingDay ? m_byDay.upper_bound(day) : m_byDay.lower_bound(day);
-    for (auto shelf = m_byDay.begin(); shelf != end; ++shelf) {
-        tasks.insert(tasks.end(), shelf->second.begin(), shelf->second.end());
-    }
-    return tasks;
 }
 
 std::vector<TaskRef> OpenTaskIndex::dueWithin(QDate first, QDate last) const
@@ -161,7 +195,7 @@ std::vector<TaskRef> OpenTaskIndex::attendedWithin(QDate first, QDate last) cons
 
 std::vector<TaskRef> OpenTaskIndex::inbox() const
 {
-    return tasksOn(m_inbox);
+    return m_inbox;
 }
 
 std::vector<TaskRef> OpenTaskIndex::inProject(const QString &projectId) const

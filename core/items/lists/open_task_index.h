@@ -11,23 +11,17 @@
 
 #include <QDate>
 #include <QHash>
-#include <QSet>
 #include <QString>
 
 #include <map>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace quellory {
 
 using TaskRef = std::shared_ptr<const Task>;
-
-// A task's record by its address, for the shelves below.
-inline size_t qHash(const TaskRef &task, size_t seed = 0) noexcept
-{
-    return ::qHash(task.get(), seed);
-}
 
 // What a change of the task list changed of the index's answers, by the kind of shelf.
 struct OpenTaskFilingChanges {
@@ -41,8 +35,14 @@ public:
     // Files the tasks of `list` that the last list did not hold, and forgets those it no longer holds.
     OpenTaskFilingChanges bringTo(const std::shared_ptr<const DecodedList<Task>> &list);
 
-    // Open tasks whose attention day is before `day`, or on it too with `includingDay`; in no order.
-    std::vector<TaskRef> dueBefore(QDate day, bool includingDay = false) const;
+    // Calls visit(attentionDay, tasks) for each day before `day`, or on it too with `includingDay`,
+    // in order of day: that day's open tasks, in no order.
+    template <class Visit> void forEachDayBefore(QDate day, bool includingDay, Visit visit) const
+    {
+        const auto end = includingDay ? m_byDay.upper_bound(day) : m_byDay.lower_bound(day);
+        for (auto shelf = m_byDay.begin(); shelf != end; ++shelf)
+            visit(shelf->first, std::as_const(shelf->second));
+    }
     // Open tasks whose due day is from `first` through `last`; in no order.
     std::vector<TaskRef> dueWithin(QDate first, QDate last) const;
     // Open tasks whose attention day is from `first` through `last`; in no order.
@@ -64,13 +64,18 @@ private:
         bool project = false;
         bool areaAlone = false;
     };
-    // Held by address: a task's record never changes, and a changed task is a new record. A hash
-    // that keeps its entries in blocks, not a node per task: shelves hold the open tasks by the
-    // hundred thousand.
-    using Shelf = QSet<TaskRef>;
+    // A shelf's tasks in no order, each once: filing a task adds it at the end, and the tasks a
+    // change takes away are taken off each shelf in one pass over it. Filing the open tasks of a
+    // whole account (the first list after a download) is then a push per task rather than a hash
+    // insert, which held the window's thread some 20 ms for 100,000 tasks.
+    using Shelf = std::vector<TaskRef>;
+    // The tasks a change takes off each shelf, by their records' addresses: a task's record never
+    // changes, and a changed task is a new record.
+    struct Leaving;
     static Filing filingOf(const TaskRef &task);
-    void file(const Filing &filing, const TaskRef &task);
-    void unfile(const Filing &filing, const TaskRef &task);
+    void file(const Filing &filing, TaskRef task);
+    static void noteLeaving(Leaving &leaving, const Filing &filing, const TaskRef &task);
+    void takeOff(Leaving &leaving);
     static void noteChange(OpenTaskFilingChanges &changes, const Filing &filing);
 
     RecordMemo<Task, Filing> m_filings;

@@ -77,31 +77,6 @@ TaskListSelection openList(Ref &ref, KeptTaskPredicate predicate, SelectOpenTask
     return {selectOpenTasks(ref, std::move(predicate), options, byPosition())};
 }
 
-// todayOrder without a day lookup per comparison: overdue ones moved first, each part by position.
-void sortForToday(std::vector<TaskRef> &tasks, QDate today)
-{
-    const auto overdueEnd = std::stable_partition(tasks.begin(), tasks.end(),
-                                                  [today](const TaskRef &t) { return isOverdue(t, today); });
-    std::stable_sort(tasks.begin(), overdueEnd, compareTaskRefsByPosition);
-    std::stable_sort(overdueEnd, tasks.end(), compareTaskRefsByPosition);
-}
-
-// overdueOrder with each task's attention day looked up once.
-void sortOverdue(std::vector<TaskRef> &tasks)
-{
-    std::vector<std::pair<QDate, TaskRef>> keyed;
-    keyed.reserve(tasks.size());
-    for (TaskRef &task : tasks)
-        keyed.emplace_back(taskAttentionDay(task).value_or(QDate()), std::move(task));
-    std::stable_sort(keyed.begin(), keyed.end(), [](const auto &a, const auto &b) {
-        if (a.first != b.first)
-            return a.first < b.first;
-        return compareTasksByPosition(*a.second, *b.second);
-    });
-    for (std::size_t i = 0; i < keyed.size(); ++i)
-        tasks[i] = std::move(keyed[i].second);
-}
-
 // The open-task index, watched for changes of one kind of its shelves only.
 const OpenTaskIndex &watchFiled(Ref &ref, quint64 FiledOpenTasks::*serial)
 {
@@ -116,30 +91,50 @@ TaskListSelection inPositionOrder(std::vector<TaskRef> tasks)
     return TaskListSelection{std::move(tasks)};
 }
 
-// The indexed open tasks that `shelves` takes from the index's days for today, without those of
-// archived projects; rebuilt at local midnight.
-template <class Shelves> std::vector<TaskRef> fromDayShelves(Ref &ref, Shelves shelves)
+// What the lists of days read, watched: today, the index's days and the archived projects, whose
+// tasks those lists leave out. Rebuilt at local midnight.
+struct WatchedDays {
+    QDate today;
+    const OpenTaskIndex &index;
+    QSet<QString> archived;
+
+    bool listed(const TaskRef &task) const
+    {
+        return !task->projectId || !archived.contains(*task->projectId);
+    }
+};
+
+WatchedDays watchDays(Ref &ref)
 {
     ref.watch(todayAnchorProvider);
     const QDate today = currentDay();
-    const QSet<QString> archived = ref.watch(archivedProjectIdsProvider);
-    std::vector<TaskRef> tasks = shelves(watchFiled(ref, &FiledOpenTasks::daysSerial), today);
-    std::erase_if(tasks, [&archived](const TaskRef &task) {
-        return task->projectId && archived.contains(*task->projectId);
-    });
+    QSet<QString> archived = ref.watch(archivedProjectIdsProvider);
+    return {today, watchFiled(ref, &FiledOpenTasks::daysSerial), std::move(archived)};
+}
+
+// The indexed open tasks that `shelves` takes from the index's days for today, without those of
+// archived projects.
+template <class Shelves> std::vector<TaskRef> fromDayShelves(Ref &ref, Shelves shelves)
+{
+    const WatchedDays days = watchDays(ref);
+    std::vector<TaskRef> tasks = shelves(days.index, days.today);
+    std::erase_if(tasks, [&days](const TaskRef &task) { return !days.listed(task); });
     return tasks;
 }
 
 // The indexed open tasks due before today (or through today), without those of archived projects,
-// put in order by `sort`; rebuilt at local midnight.
-std::vector<TaskRef> dueFromIndex(Ref &ref, bool throughToday, void (*sort)(std::vector<TaskRef> &, QDate))
+// in order of their attention days; placed(tasks, from, day, today) hears of each day's tasks once
+// they are added, from `from` on.
+template <class Placed> std::vector<TaskRef> dueFromIndex(Ref &ref, bool throughToday, Placed placed)
 {
-    QDate filedFor;
-    std::vector<TaskRef> tasks = fromDayShelves(ref, [&](const OpenTaskIndex &index, QDate today) {
-        filedFor = today;
-        return index.dueBefore(today, throughToday);
+    const WatchedDays days = watchDays(ref);
+    std::vector<TaskRef> tasks;
+    days.index.forEachDayBefore(days.today, throughToday, [&](QDate day, const std::vector<TaskRef> &shelf) {
+        const std::size_t from = tasks.size();
+        std::ranges::copy_if(shelf, std::back_inserter(tasks),
+                             [&days](const TaskRef &task) { return days.listed(task); });
+        placed(tasks, from, day, days.today);
     });
-    sort(tasks, filedFor);
     return tasks;
 }
 
@@ -422,12 +417,27 @@ const Provider<FiledOpenTasks> openTaskIndexProvider(
     },
     KeepAlive::yes);
 
+// Overdue tasks first, then today's, each part by position (todayOrder): the index gives them by day,
+// so no task's day is worked out again.
 const Provider<TaskListSelection> todayTasksProvider(QStringLiteral("todayTasksProvider"), [](Ref &ref) {
-    return TaskListSelection{dueFromIndex(ref, true, sortForToday)};
+    std::size_t overdueEnd = 0;
+    std::vector<TaskRef> tasks = dueFromIndex(
+        ref, true, [&overdueEnd](const std::vector<TaskRef> &placed, std::size_t, QDate day, QDate today) {
+            if (day < today)
+                overdueEnd = placed.size();
+        });
+    const auto end = tasks.begin() + std::ptrdiff_t(overdueEnd);
+    std::stable_sort(tasks.begin(), end, compareTaskRefsByPosition);
+    std::stable_sort(end, tasks.end(), compareTaskRefsByPosition);
+    return TaskListSelection{std::move(tasks)};
 });
 
+// By attention day, each day's by position (overdueOrder).
 const Provider<TaskListSelection> overdueTasksProvider(QStringLiteral("overdueTasksProvider"), [](Ref &ref) {
-    return TaskListSelection{dueFromIndex(ref, false, [](std::vector<TaskRef> &tasks, QDate) { sortOverdue(tasks); })};
+    return TaskListSelection{
+        dueFromIndex(ref, false, [](std::vector<TaskRef> &placed, std::size_t from, QDate, QDate) {
+            std::stable_sort(placed.begin() + std::ptrdiff_t(from), placed.end(), compareTaskRefsByPosition);
+        })};
 });
 
 const Provider<TaskListSelection>

@@ -6,6 +6,7 @@
 // again: with tens of thousands of records that read is what a change of one record costs.
 
 #include "core/store/collections/collection_descriptor.h"
+#include "platform/async/parallel_for.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -55,35 +56,36 @@ public:
     // Brings the results to `list`. compute(record) gives the result of a record the last list did
     // not hold; added(result, record) hears of each result so made and removed(result, record) of
     // each result of a record the last list held and this one does not (a changed record is one of
-    // each). Empty entries of the list get a value-initialised result and are not reported.
+    // each), each in list order. Empty entries of the list get a value-initialised result and are
+    // not reported.
     template <class Compute, class Added, class Removed>
     void update(Snapshot list, Compute compute, Added added, Removed removed)
     {
-        if (list == m_list)
-            return;
-        static const List kNone;
-        const List &last = m_list ? *m_list : kNone;
-        const List &next = list ? *list : kNone;
-        const IdentityMatch<T> match(last, next);
-        std::vector<Result> results;
-        results.reserve(next.size());
-        for (std::size_t i = 0; i < next.size(); ++i) {
-            if (!next[i]) {
-                results.emplace_back();
-            } else if (match.lastOf[i] != IdentityMatch<T>::kNew) {
-                results.push_back(std::move(m_results[match.lastOf[i]]));
-            } else {
-                Result result = compute(next[i]);
-                added(std::as_const(result), next[i]);
-                results.push_back(std::move(result));
-            }
-        }
-        for (std::size_t i = 0; i < last.size(); ++i) {
-            if (last[i] && !match.matched[i])
-                removed(std::as_const(m_results[i]), last[i]);
-        }
-        m_results = std::move(results);
-        m_list = std::move(list);
+        bring(
+            std::move(list),
+            [&](const std::vector<std::size_t> &fresh, const List &next, std::vector<Result> &results) {
+                for (const std::size_t at : fresh)
+                    results[at] = compute(next[at]);
+            },
+            added, removed);
+    }
+
+    // The same, computing the results of many new records (the first list of a whole account) on
+    // idle threads of the global pool besides the calling one: reading a hundred thousand records
+    // is mostly waiting for memory, which several threads wait for at once. `compute` must be safe
+    // to call on several threads at once.
+    template <class Compute, class Added, class Removed>
+    void updateComputingInParallel(Snapshot list, Compute compute, Added added, Removed removed)
+    {
+        bring(
+            std::move(list),
+            [&](const std::vector<std::size_t> &fresh, const List &next, std::vector<Result> &results) {
+                parallelFor(fresh.size(), kParallelGrain, [&](std::size_t begin, std::size_t end) {
+                    for (std::size_t k = begin; k < end; ++k)
+                        results[fresh[k]] = compute(next[fresh[k]]);
+                });
+            },
+            added, removed);
     }
 
     // The results, one per entry of the list last brought in.
@@ -98,6 +100,39 @@ public:
     }
 
 private:
+    static constexpr std::size_t kParallelGrain = 8192;
+
+    // `computeFresh(fresh, next, results)` fills the results of the entries of `next` at `fresh`.
+    template <class ComputeFresh, class Added, class Removed>
+    void bring(Snapshot list, ComputeFresh computeFresh, Added &added, Removed &removed)
+    {
+        if (list == m_list)
+            return;
+        static const List kNone;
+        const List &last = m_list ? *m_list : kNone;
+        const List &next = list ? *list : kNone;
+        const IdentityMatch<T> match(last, next);
+        std::vector<Result> results(next.size());
+        std::vector<std::size_t> fresh;
+        for (std::size_t i = 0; i < next.size(); ++i) {
+            if (!next[i])
+                continue;
+            if (match.lastOf[i] != IdentityMatch<T>::kNew)
+                results[i] = std::move(m_results[match.lastOf[i]]);
+            else
+                fresh.push_back(i);
+        }
+        computeFresh(std::as_const(fresh), next, results);
+        for (const std::size_t at : fresh)
+            added(std::as_const(results[at]), next[at]);
+        for (std::size_t i = 0; i < last.size(); ++i) {
+            if (last[i] && !match.matched[i])
+                removed(std::as_const(m_results[i]), last[i]);
+        }
+        m_results = std::move(results);
+        m_list = std::move(list);
+    }
+
     // Held so that the records compared by address stay alive: a freed record's address may be
     // reused by a new one.
     Snapshot m_list;

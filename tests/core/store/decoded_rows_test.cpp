@@ -4,6 +4,7 @@
 #include "tests/support/run_task.h"
 
 #include <QThread>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -227,6 +228,10 @@ TEST(DecodeTypedRows, DecodesWaitingForAnotherGoOnInALaterTurn)
     runToEnd(std::move(second));
     EXPECT_EQ(*decoder.decodes, 600);
     EXPECT_GT(secondAt, firstAt);
+    // What the decodes held of the rows is let go once they end, some of it on a worker.
+    QThreadPool::globalInstance()->waitForDone();
+    for (const CachedRow &row : rows)
+        ASSERT_EQ(row.use_count(), 1);
 }
 
 // A list decoded in order holds the records that ordering its rows and then decoding them gives, small

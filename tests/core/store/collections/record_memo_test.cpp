@@ -135,6 +135,51 @@ TEST(RecordMemoTest, ANextListComputesOnlyItsNewRecordsAndMatchesAFreshComputati
     }
 }
 
+// Computing on several threads answers what computing on one does: the same results in the list's
+// places and the same reports in the same order, for a first list and for a change of it, over a
+// list long enough to be shared out.
+TEST(RecordMemoTest, ComputingInParallelAnswersAsComputingInTurn)
+{
+    Items first;
+    for (int i = 0; i < 40000; ++i)
+        first.push_back(i == 17 ? nullptr : item(QStringLiteral("r%1").arg(i), i));
+    Items next = first;
+    for (std::size_t i = 0; i < next.size(); i += 3)
+        next[i] = item(QStringLiteral("e%1").arg(i), int(i) * 2);
+    next.erase(next.begin() + 100, next.begin() + 20000);
+
+    struct Reports {
+        RecordMemo<Item, int> memo;
+        QStringList added;
+        QStringList removed;
+    };
+    const auto bring = [](Reports &reports, const Items &list, bool inParallel) {
+        const auto compute = [](const std::shared_ptr<const Item> &record) { return record->weight + 1; };
+        const auto added = [&reports](int result, const std::shared_ptr<const Item> &record) {
+            reports.added << record->id + QString::number(result);
+        };
+        const auto removed = [&reports](int result, const std::shared_ptr<const Item> &record) {
+            reports.removed << record->id + QString::number(result);
+        };
+        const auto snapshot = std::make_shared<const Items>(list);
+        if (inParallel)
+            reports.memo.updateComputingInParallel(snapshot, compute, added, removed);
+        else
+            reports.memo.update(snapshot, compute, added, removed);
+    };
+    Reports inTurn;
+    Reports inParallel;
+    for (const Items *list : {&first, &next}) {
+        bring(inTurn, *list, false);
+        bring(inParallel, *list, true);
+        EXPECT_EQ(inParallel.memo.results(), inTurn.memo.results());
+        EXPECT_EQ(inParallel.added, inTurn.added);
+        EXPECT_EQ(inParallel.removed, inTurn.removed);
+    }
+    EXPECT_FALSE(inTurn.removed.isEmpty());
+    EXPECT_EQ(inTurn.memo.results()[17], 0);
+}
+
 TEST(RecordMemoTest, TheSameListAgainOrAfterClearing)
 {
     Probe probe;

@@ -423,7 +423,8 @@ TEST_F(TaskListProvidersTest, IndexedListsAnswerAsAFilterOverEveryTaskAfterEachS
     };
     const Change changes[] = {
         {"added due today", [&] { tasks.push_back(makeTask("added", due(kToday))); }},
-        {"added to the inbox undated", [&] { tasks.push_back(makeTask("loose", [](Task &t) { t.sortOrder = -1; })); }},
+        {"added to the inbox undated",
+         [&] { tasks.push_back(makeTask("loose", [](Task &t) { t.sortOrder = -1; })); }},
         {"completed", [&] { edit("today", [](Task &t) { t.completedAt = DateTime::utc(2024, 5, 10); }); }},
         {"reopened", [&] { edit("today", [](Task &t) { t.completedAt.reset(); }); }},
         {"rescheduled from overdue to tomorrow", [&] { edit("overdue", due(kToday.addDays(1))); }},
@@ -459,12 +460,16 @@ TEST_F(TaskListProvidersTest, IndexedListsAnswerAsAFilterOverEveryTaskAfterEachS
              });
          }},
         {"a subtask made top level", [&] { edit("sub", [](Task &t) { t.parentId.reset(); }); }},
-        {"a project's subtask made top level", [&] { edit("projectSub", [](Task &t) { t.parentId.reset(); }); }},
-        {"moved to another section", [&] { edit("sectioned", [](Task &t) { t.sectionId = QStringLiteral("sB"); }); }},
-        {"moved into the section", [&] { edit("filed", [](Task &t) { t.sectionId = QStringLiteral("sA"); }); }},
+        {"a project's subtask made top level",
+         [&] { edit("projectSub", [](Task &t) { t.parentId.reset(); }); }},
+        {"moved to another section",
+         [&] { edit("sectioned", [](Task &t) { t.sectionId = QStringLiteral("sB"); }); }},
+        {"moved into the section",
+         [&] { edit("filed", [](Task &t) { t.sectionId = QStringLiteral("sA"); }); }},
         {"moved from the area into one of its projects",
          [&] { edit("areaOnly", [](Task &t) { t.projectId = QStringLiteral("live"); }); }},
-        {"moved to another project", [&] { edit("sectioned", [](Task &t) { t.projectId = QStringLiteral("other"); }); }},
+        {"moved to another project",
+         [&] { edit("sectioned", [](Task &t) { t.projectId = QStringLiteral("other"); }); }},
         {"taken out of its project into the area",
          [&] {
              edit("areaOnly", [](Task &t) {
@@ -472,10 +477,12 @@ TEST_F(TaskListProvidersTest, IndexedListsAnswerAsAFilterOverEveryTaskAfterEachS
                  t.sortOrder = -3;
              });
          }},
-        {"a project task completed", [&] { edit("filed", [](Task &t) { t.completedAt = DateTime::utc(2024, 5, 10); }); }},
+        {"a project task completed",
+         [&] { edit("filed", [](Task &t) { t.completedAt = DateTime::utc(2024, 5, 10); }); }},
         {"deleted", [&] { tasks.erase(tasks.begin() + std::ptrdiff_t(index("later"))); }},
         {"renumbered", [&] { edit("filed", [](Task &t) { t.sortOrder = -20; }); }},
-        {"every task replaced by an equal copy", [&] {
+        {"every task replaced by an equal copy",
+         [&] {
              for (TaskRef &task : tasks)
                  task = std::make_shared<const Task>(*task);
          }},
@@ -485,6 +492,13 @@ TEST_F(TaskListProvidersTest, IndexedListsAnswerAsAFilterOverEveryTaskAfterEachS
              for (const char *id : kBelow)
                  tasks.push_back(makeTask(id, [](Task &t) { t.areaId = QStringLiteral("a"); }));
              std::ranges::rotate(tasks, tasks.begin() + 1);
+         }},
+        {"several deleted at once from shelves that keep others",
+         [&] {
+             std::erase_if(tasks, [](const TaskRef &t) {
+                 return t->id == QLatin1String("today") || t->id == QLatin1String("early") ||
+                        t->id == QLatin1String("b2") || t->id == QLatin1String("b7");
+             });
          }},
         {"all deleted", [&] { tasks.clear(); }},
     };
