@@ -17,8 +17,9 @@
 // back as the screen filled in.
 //
 // Usage: screens_bench [--runs N] [--sizes 10000,100000] [--screens OpenToday,OpenPeople]
-//        (SCREENS_BENCH_MARKS=1 prints each visit's span and its longest stall on the monotonic clock, for
-//        perf -k CLOCK_MONOTONIC) screens_bench --serve-account TASKS   (the service process it starts)
+//        (SCREENS_BENCH_MARKS=1 prints each visit's span, its longest stall and every hold of 20 ms or
+//        more on the monotonic clock, for perf -k CLOCK_MONOTONIC) screens_bench --serve-account TASKS   (the
+//        service process it starts)
 
 #include "bench/bench_targets.h"
 #include "bench/screens/account_service.h"
@@ -74,6 +75,8 @@ public:
         m_ticker.setInterval(2);
         QObject::connect(&m_ticker, &QTimer::timeout, [this] {
             const qint64 now = m_clock.nsecsElapsed();
+            if (now - m_lastNs >= kLongGapNs)
+                m_longGaps.emplace_back(m_lastNs, now);
             if (now - m_lastNs > m_longestNs) {
                 m_longestNs = now - m_lastNs;
                 m_longestEndNs = now;
@@ -90,8 +93,12 @@ public:
     double longestMs() const { return double(m_longestNs) / 1e6; }
     // When the longest gap ended, from `start()`.
     double longestEndMs() const { return double(m_longestEndNs) / 1e6; }
+    // Every gap of kLongGapNs or more, as (start, end) from `start()`.
+    const std::vector<std::pair<qint64, qint64>> &longGaps() const { return m_longGaps; }
+    static constexpr qint64 kLongGapNs = 20'000'000;
 
 private:
+    std::vector<std::pair<qint64, qint64>> m_longGaps;
     QTimer m_ticker;
     QElapsedTimer m_clock;
     qint64 m_lastNs = 0;
@@ -160,6 +167,9 @@ Visit visit(ServiceWindow &window, const QString &route)
         std::fprintf(stderr, "visit %s %.6f %.6f stall %.1f ms ending %.6f\n", qPrintable(route),
                      double(startNs) / 1e9, double(startNs + *firstFrameNs) / 1e9, result.longestStallMs,
                      double(startNs) / 1e9 + result.longestStallEndMs / 1e3);
+        for (const auto &[from, to] : stalls.longGaps())
+            std::fprintf(stderr, "  held %.1f ms from %.6f\n", double(to - from) / 1e6,
+                         double(startNs + *firstFrameNs + from) / 1e9);
     }
     return result;
 }

@@ -6,6 +6,7 @@
 
 #include "core/store/collections/cache_first.h"
 #include "platform/async/alive_flag.h"
+#include "platform/async/next_turn.h"
 #include "platform/async/shared_future.h"
 #include "platform/providers/providers.h"
 
@@ -189,10 +190,15 @@ protected:
 
     void deliverUnlessStale(List list, std::optional<quint64> stamp, quint64 edits, Receive receive)
     {
-        if (cacheStamp(m_descriptor) == stamp)
+        if (cacheStamp(m_descriptor) == stamp) {
             deliver(withLocalEditsSince(std::move(list), edits), receive);
-        else
-            detach(readCachedInto(this, m_alive.token(), m_descriptor, edits, receive), m_options.typeName);
+            return;
+        }
+        // Reading a large list again is a turn of its own: the turn that decoded it has held the
+        // window's thread long enough (a first download of 100,000 tasks).
+        const bool large = list.size() >= kLargeRowCount;
+        detach(readCachedInto(this, m_alive.token(), m_descriptor, edits, receive, large),
+               m_options.typeName);
     }
 
 private:
@@ -276,10 +282,15 @@ private:
     }
 
     static QCoro::Task<> readCachedInto(CacheBackedNotifier *self, AliveToken alive, DescriptorRef descriptor,
-                                        quint64 edits, Receive receive)
+                                        quint64 edits, Receive receive, bool laterTurn = false)
     {
         if (!descriptor)
             co_return;
+        if (laterTurn) {
+            co_await NextEventLoopTurn{};
+            if (!alive || !self->mounted())
+                co_return;
+        }
         for (int attempt = 0;; ++attempt) {
             const std::optional<quint64> stamp = cacheStamp(descriptor);
             auto rows = co_await descriptor->readCached();
