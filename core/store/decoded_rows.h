@@ -245,8 +245,9 @@ finishDecode(DecodePlan<T> plan, std::vector<std::shared_ptr<const T>> decoded, 
         plan.records[plan.awaited[k].first] = pending.batch->records[pending.at];
     }
     letGoOnWorker(plan);
-    // A batch that ends resumes every decode waiting for it: each goes on in a turn of its own, so
-    // that the readers of a large list do not all hold the window's thread in the turn it came in.
+    // A batch that ends resumes every decode waiting for it: they go on in a later turn, after the
+    // frame and input queued meanwhile, so that the readers of a large list do not hold the
+    // window's thread in the turn the batch ends in.
     if (waited)
         co_await NextEventLoopTurn{};
     co_return std::move(plan.records);

@@ -1,20 +1,15 @@
 #pragma once
 
+#include <QTimer>
+
 #include <coroutine>
 #include <memory>
 
 namespace quellory {
 
-namespace detail {
-// Resumes `awaiting` from a later turn of the current thread's event loop, unless `waiting` is false
-// by then.
-void resumeInALaterTurn(std::coroutine_handle<> awaiting, std::shared_ptr<bool> waiting);
-} // namespace detail
-
 // `co_await NextEventLoopTurn{}` resumes the coroutine from a later turn of the current thread's
-// event loop: what is queued meanwhile (a frame, input, other replies) goes first. Coroutines that
-// wait go on one a turn, in the order they began to wait. A coroutine destroyed while it waits is
-// not resumed.
+// event loop: what is queued meanwhile (a frame, input, other replies) goes first. A coroutine
+// destroyed while it waits is not resumed.
 class NextEventLoopTurn {
 public:
     NextEventLoopTurn() = default;
@@ -25,7 +20,16 @@ public:
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<> awaiting) const
     {
-        detail::resumeInALaterTurn(awaiting, m_waiting);
+        // A timer of its own, not QTimer::singleShot: that one, at no delay, posts an event, which the
+        // loop still delivers in the turn that is handing out the posted events.
+        auto *timer = new QTimer;
+        timer->setSingleShot(true);
+        QObject::connect(timer, &QTimer::timeout, [timer, awaiting, waiting = m_waiting] {
+            timer->deleteLater();
+            if (*waiting)
+                awaiting.resume();
+        });
+        timer->start(0);
     }
     void await_resume() const noexcept {}
 

@@ -7,7 +7,6 @@
 #include <QTest>
 #include <QTimer>
 
-#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -44,33 +43,4 @@ TEST(NextEventLoopTurn, ATimerAlreadyDueRunsBeforeTheCoroutineGoesOn)
         Qt::QueuedConnection);
     ASSERT_TRUE(QTest::qWaitFor([&] { return steps.size() == 3; }, 5000));
     EXPECT_EQ(steps, (std::vector<std::string>{"before", "timer", "after"}));
-}
-
-// Waits begun in one turn go on in turns of their own, one after another in the order they began:
-// a timer that falls due again and again gets in between each two.
-TEST(NextEventLoopTurn, WaitsBegunInOneTurnGoOnOneATurnInOrder)
-{
-    std::vector<std::string> steps;
-    const auto step = [&steps](std::string name) -> QCoro::Task<> {
-        co_await NextEventLoopTurn{};
-        steps.push_back(std::move(name));
-    };
-    QTimer ticker;
-    ticker.setInterval(0);
-    QObject::connect(&ticker, &QTimer::timeout, [&] {
-        if (!steps.empty() && steps.back() != "tick")
-            steps.push_back("tick");
-    });
-    std::vector<QCoro::Task<>> waits;
-    QObject context;
-    QMetaObject::invokeMethod(
-        &context,
-        [&] {
-            ticker.start();
-            for (const char *name : {"first", "second", "third"})
-                waits.push_back(step(name));
-        },
-        Qt::QueuedConnection);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return std::ranges::count(steps, std::string("third")) == 1; }, 5000));
-    EXPECT_EQ(steps, (std::vector<std::string>{"first", "tick", "second", "tick", "third"}));
 }
