@@ -61,6 +61,8 @@ public:
         m_record = std::move(record);
         m_recordTag = recordTag<T>();
     }
+    // Asks for what remember() writes, some rows ahead of a loop that remembers many.
+    void prefetchRecord() const { __builtin_prefetch(&m_record, 1); }
 
     // `text` is `row` written out, or empty when `row` cannot be written (held as `parsed`).
     CompactRow(QByteArray text, std::shared_ptr<const Json> parsed, const Json &row, const QString &knownId);

@@ -9,6 +9,7 @@
 #include "platform/async/next_turn.h"
 #include "platform/async/shared_future.h"
 #include "platform/json/shared_text.h"
+#include "platform/memory/prefetch.h"
 
 #include <QCoro/QCoroFuture>
 #include <QHash>
@@ -192,6 +193,14 @@ template <typename T> DecodePlan<T> planDecode(const std::vector<CachedRow> &row
     return plan;
 }
 
+// Lets go of `held` on a worker of the global pool: a large list of shared rows or records, whose
+// counts lie anywhere in memory, takes the window's thread milliseconds to let go of.
+template <typename Held> void releaseOnWorker(Held held)
+{
+    auto box = std::make_shared<Held>(std::move(held));
+    QThreadPool::globalInstance()->start([box = std::move(box)]() mutable { box.reset(); });
+}
+
 // Lets go of what a plan holds besides its records: its rows to decode, and the batches it waited
 // for that nothing else holds now. A large list's are let go on a worker: a hundred thousand rows
 // and records to let go of took the window's thread some 6 ms in the turn that hands the list on.
@@ -207,8 +216,8 @@ template <typename T> void letGoOnWorker(DecodePlan<T> &plan)
     };
     if (plan.missing.size() + plan.awaited.size() < kLargeRowCount)
         return;
-    auto held = std::make_shared<Held>();
-    held->rows = std::move(plan.missing);
+    Held held;
+    held.rows = std::move(plan.missing);
     plan.missingAt.clear();
     std::vector<std::shared_ptr<Batch>> batches;
     for (auto &[at, pending] : plan.awaited) {
@@ -219,11 +228,11 @@ template <typename T> void letGoOnWorker(DecodePlan<T> &plan)
     for (const std::shared_ptr<Batch> &batch : batches) {
         if (batch.use_count() > 1) // another waiter still reads its records
             continue;
-        held->batchRows.push_back(std::move(batch->rows));
-        held->batchRecords.push_back(std::move(batch->records));
-        held->batchPlaces.push_back(std::move(batch->places));
+        held.batchRows.push_back(std::move(batch->rows));
+        held.batchRecords.push_back(std::move(batch->records));
+        held.batchPlaces.push_back(std::move(batch->places));
     }
-    QThreadPool::globalInstance()->start([held = std::move(held)]() mutable { held.reset(); });
+    releaseOnWorker(std::move(held));
 }
 
 // The plan's records once `decoded` (of its missing rows) are entered and the rows other decodes
@@ -232,7 +241,16 @@ template <typename T>
 QCoro::Task<std::vector<std::shared_ptr<const T>>>
 finishDecode(DecodePlan<T> plan, std::vector<std::shared_ptr<const T>> decoded, DecodedRowTable<T> *table)
 {
+    // The rows and records of a large decode lie anywhere in memory: each is asked for some steps
+    // ahead, so that the loop does not wait for them one after another (it held the window's thread
+    // some 11 ms for 100,000 tasks).
+    constexpr std::size_t kAhead = 16;
     for (std::size_t k = 0; k < decoded.size(); ++k) {
+        if (k + kAhead < decoded.size()) {
+            prefetchCount(decoded[k + kAhead]);
+            if (table)
+                plan.missing[k + kAhead]->prefetchRecord();
+        }
         plan.records[plan.missingAt[k]] = decoded[k];
         if (table && decoded[k])
             table->store(plan.missing[k], decoded[k]);
@@ -303,6 +321,7 @@ decodeTypedRowsInOrder(std::vector<CachedRow> rows, RowOrder order, Decoder deco
         if (records[place])
             ordered.push_back(std::move(records[place]));
     }
+    detail::releaseOnWorker(std::move(all));
     co_return ordered;
 }
 

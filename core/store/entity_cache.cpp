@@ -5,6 +5,7 @@
 #include "core/store/store_row_readers.h"
 #include "platform/async/detach.h"
 #include "platform/log/log.h"
+#include "platform/memory/prefetch.h"
 
 #include <QCoro/QCoroFuture>
 #include <QDir>
@@ -597,6 +598,7 @@ void EntityCache::clearScope()
 {
     ++m_generation;
     m_rows.clear();
+    m_rowLists.clear();
     m_meta.clear();
     m_pending.clear();
     m_knownKinds.clear();
@@ -963,13 +965,37 @@ QCoro::Task<bool> EntityCache::loadType(QString kind, std::shared_ptr<StoreHandl
     co_return false;
 }
 
-std::vector<CachedRow> EntityCache::rowList(const CachedRows &rows) const
+namespace {
+
+// A copy of `rows`. Copying a row's pointer counts it on the row's own block, which a list of a
+// hundred thousand rows finds out of the processor's cache row after row, each waiting for the
+// one before: the blocks are fetched some rows ahead, so that their waits overlap.
+std::vector<CachedRow> copiedRows(const std::vector<CachedRow> &rows)
 {
-    std::vector<CachedRow> list;
-    list.reserve(rows.size());
-    for (const auto &entry : rows)
-        list.push_back(entry.second);
-    return list;
+    constexpr std::size_t kAhead = 16;
+    std::vector<CachedRow> copy;
+    copy.reserve(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (i + kAhead < rows.size())
+            prefetchCount(rows[i + kAhead]);
+        copy.push_back(rows[i]);
+    }
+    return copy;
+}
+
+} // namespace
+
+std::vector<CachedRow> EntityCache::rowList(const QString &kind, const CachedRows &rows)
+{
+    RowList &made = m_rowLists[kind];
+    if (made.rows != &rows || made.list.size() != rows.size()) {
+        made.rows = &rows;
+        made.list.clear();
+        made.list.reserve(rows.size());
+        for (const auto &entry : rows)
+            made.list.push_back(entry.second);
+    }
+    return copiedRows(made.list);
 }
 
 CachedRows *EntityCache::rowsOf(const QString &kind)
@@ -1002,7 +1028,7 @@ std::optional<std::vector<CachedRow>> EntityCache::rowsNow(const QString &kind)
     const CachedRows *rows = rowsOf(kind);
     if (!rows)
         return std::nullopt;
-    return rowList(*rows);
+    return rowList(kind, *rows);
 }
 
 std::optional<std::vector<Json>> EntityCache::snapshotNow(const QString &kind)
@@ -1189,6 +1215,7 @@ void EntityCache::markChanged(const QString &kind)
 {
     ++m_revision;
     ++m_changeCounters[kind];
+    m_rowLists.erase(kind);
 }
 
 void EntityCache::upsertMany(const QString &kind, const std::map<QString, Json> &documents)

@@ -342,7 +342,8 @@ private:
     QCoro::Task<std::optional<Json>> readStoredRow(QString kind, QString id);
     void applyIndex(const std::vector<SqlRow> &kinds, const std::vector<SqlRow> &metas,
                     const std::vector<SqlRow> &pending);
-    std::vector<CachedRow> rowList(const CachedRows &rows) const;
+    // The kind's rows as a list, made once per change of the kind (see m_rowLists).
+    std::vector<CachedRow> rowList(const QString &kind, const CachedRows &rows);
     CachedRows *rowsOf(const QString &kind);
     void upsertInEach(const QStringList &kinds, const std::map<QString, Json> &documents);
     void closeHandle();
@@ -367,6 +368,14 @@ private:
     bool m_closing = false;
     SharedFuture<> m_closeChain = SharedFuture<>::ready();
     std::map<QString, std::shared_ptr<CachedRows>> m_rows;
+    // Each kind's rows in a list, as last read and until the kind changes: the readers of a large
+    // kind come several at once after a download, and walking the map of a hundred thousand rows
+    // held the window's thread some 11 ms for each, where copying the list takes a fraction of that.
+    struct RowList {
+        const CachedRows *rows = nullptr;
+        std::vector<CachedRow> list;
+    };
+    std::map<QString, RowList> m_rowLists;
     std::map<QString, CollectionMeta> m_meta;
     std::map<QString, std::map<QString, PendingMark>> m_pending;
     QSet<QString> m_knownKinds;

@@ -1,6 +1,7 @@
 #include "core/items/lists/open_task_index.h"
 
 #include "core/items/lists/task_days.h"
+#include "platform/memory/prefetch.h"
 
 #include <algorithm>
 #include <iterator>
@@ -160,7 +161,16 @@ OpenTaskFilingChanges OpenTaskIndex::bringTo(const std::shared_ptr<const Decoded
             noteChange(changes, filing);
         });
     takeOff(leaving);
-    for (auto &[filing, task] : toFile) {
+    // Filing copies each task's pointer and reads its place: both are asked for some tasks ahead.
+    constexpr std::size_t kAhead = 16;
+    for (std::size_t k = 0; k < toFile.size(); ++k) {
+        if (k + kAhead < toFile.size()) {
+            const TaskRef &ahead = toFile[k + kAhead].second;
+            prefetchCount(ahead);
+            __builtin_prefetch(&ahead->projectId);
+            __builtin_prefetch(&ahead->areaId);
+        }
+        auto &[filing, task] = toFile[k];
         noteChange(changes, filing);
         file(filing, std::move(task));
     }

@@ -5,6 +5,7 @@
 
 #include <QFileInfo>
 
+#include <functional>
 #include <limits>
 
 #include <gtest/gtest.h>
@@ -469,6 +470,62 @@ TEST_F(EntityCacheTest, CatchUpMetadataDecidesWhetherAKindIsCurrent)
     m_cache->setCollectionMeta("task", "6", true, std::nullopt);
     EXPECT_TRUE(m_cache->isCollectionCurrent("task"));
     EXPECT_TRUE(m_cache->isReplacedKind("task"));
+}
+
+// A kind's rows are listed once per change and the list handed out until the next: every way
+// memory changes, the same number of rows as before included, shows in the next list read.
+TEST_F(EntityCacheTest, EveryChangeOfAKindShowsInTheNextListOfItsRows)
+{
+    struct Case {
+        const char *name;
+        std::function<void(EntityCache &)> change;
+        QStringList shown;
+    };
+    const std::vector<Case> cases{
+        {"a row upserted in place",
+         [](EntityCache &cache) {
+             cache.upsertMany("task", {{"a", row("a", 2, "A")}});
+         },
+         {"A", "b"}},
+        {"a row added",
+         [](EntityCache &cache) {
+             cache.upsertMany("task", {{"c", row("c", 1, "c")}});
+         },
+         {"a", "b", "c"}},
+        {"a row removed", [](EntityCache &cache) { cache.removeRow("task", "b"); }, {"a"}},
+        {"a queued edit",
+         [](EntityCache &cache) {
+             cache.applyQueuedEffect({"task"}, "b", Json{{"title", "B"}}, true, QueuedEffectKind::Edit);
+         },
+         {"a", "B"}},
+        {"a row restored",
+         [](EntityCache &cache) { cache.restoreRow("task", "a", row("a", 1, "restored")); },
+         {"restored", "b"}},
+        {"a row pruned", [](EntityCache &cache) { cache.dropPrunedRows("task", {"a"}); }, {"b"}},
+        {"the whole kind replaced",
+         [](EntityCache &cache) {
+             runToEnd(cache.replaceCollection("task", {row("a", 10'000, "x"), row("b", 10'000, "y")}));
+         },
+         {"x", "y"}},
+    };
+    m_cache->setUser("u1");
+    qint64 version = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        // Newer than what the case before left, or the cache would keep that as the newer row.
+        version += 100;
+        runToEnd(m_cache->replaceCollection("task", {row("a", version, "a"), row("b", version, "b")}));
+        runToEnd(m_cache->discardPending());
+        ASSERT_EQ(titles(m_cache->rowsNow("task")), (QStringList{"a", "b"}));
+        c.change(*m_cache);
+        EXPECT_EQ(titles(m_cache->rowsNow("task")), c.shown);
+        EXPECT_EQ(titles(m_cache->rowsNow("task")), c.shown); // and again, from the list made
+    }
+
+    // Another user's cache lists none of the rows read before.
+    ASSERT_EQ(m_cache->rowsNow("task")->size(), 2u);
+    m_cache->setUser("u2");
+    EXPECT_EQ(m_cache->rowsNow("task"), std::nullopt);
 }
 
 TEST_F(EntityCacheTest, AReloadedKindShowsWhatTheStoreHolds)
