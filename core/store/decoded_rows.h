@@ -14,6 +14,7 @@
 #include <QCoro/QCoroFuture>
 #include <QHash>
 #include <QThreadPool>
+#include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
@@ -54,6 +55,36 @@ public:
         std::size_t at = 0;
     };
 
+    // The order last worked out for a large list of rows, and those rows (held, so that an address
+    // met again is the same row): the same rows read again soon after, as a list is after its
+    // refresh, are not put in order again, which for 100,000 tasks took a worker 140 ms of reading
+    // every row, while the window's thread shared the memory with it. Kept for kOrderingKeptMs only,
+    // so that rows the cache has let go of are not held for long.
+    struct Ordering {
+        std::shared_ptr<const std::vector<CachedRow>> rows;
+        RowOrder order{};
+        std::shared_ptr<const std::vector<std::size_t>> places;
+    };
+    static constexpr int kOrderingKeptMs = 2000;
+    std::shared_ptr<const std::vector<std::size_t>> placesOf(const std::vector<CachedRow> &rows,
+                                                             RowOrder order) const
+    {
+        const Ordering &last = m_ordering->second;
+        const bool same = last.rows && last.order == order && std::ranges::equal(*last.rows, rows);
+        return same ? last.places : nullptr;
+    }
+    // Remembers `ordering`; `letGo(ordering)` is handed the one it replaces, and this one once its
+    // time is up.
+    template <typename LetGo> void rememberOrdering(Ordering ordering, LetGo letGo)
+    {
+        const quint64 serial = ++m_ordering->first;
+        letGo(std::exchange(m_ordering->second, std::move(ordering)));
+        QTimer::singleShot(kOrderingKeptMs, [kept = std::weak_ptr(m_ordering), serial, letGo] {
+            if (const auto ordering = kept.lock(); ordering && ordering->first == serial)
+                letGo(std::exchange(ordering->second, Ordering{}));
+        });
+    }
+
     bool hasBatches() const { return !m_batches.empty(); }
     // The batch reading `row`, if any. A batch holds its rows, so an address found in one is its row.
     std::optional<PendingRecord> pending(const CachedRow &row)
@@ -74,6 +105,10 @@ public:
 
 private:
     std::vector<std::shared_ptr<Batch>> m_batches;
+    // The ordering and the number of the last one remembered; shared with its timers, which may
+    // outlive the table.
+    std::shared_ptr<std::pair<quint64, Ordering>> m_ordering =
+        std::make_shared<std::pair<quint64, Ordering>>();
 };
 
 // Small records come by the hundred thousand (tag links, check-ins): a decode places them in one
@@ -309,10 +344,27 @@ decodeTypedRowsInOrder(std::vector<CachedRow> rows, RowOrder order, Decoder deco
         co_return records;
     }
     detail::DecodePlan<T> plan = detail::planDecode(rows, table);
+    std::shared_ptr<const std::vector<std::size_t>> places = table ? table->placesOf(rows, order) : nullptr;
     auto all = std::make_shared<const std::vector<CachedRow>>(std::move(rows));
-    auto places = std::make_shared<std::vector<std::size_t>>();
-    std::vector<std::shared_ptr<const T>> decoded = co_await detail::decodeOnWorker<T>(
-        plan.missing, decoder, table, pool, [all, order, places] { *places = orderedPlaces(*all, order); });
+    std::vector<std::shared_ptr<const T>> decoded;
+    if (!places) {
+        auto ordering = std::make_shared<std::vector<std::size_t>>();
+        decoded =
+            co_await detail::decodeOnWorker<T>(plan.missing, decoder, table, pool, [all, order, ordering] {
+                *ordering = orderedPlaces(*all, order);
+            });
+        places = std::move(ordering);
+        if (table) {
+            table->rememberOrdering({all, order, places}, [](typename DecodedRowTable<T>::Ordering replaced) {
+                if (replaced.rows)
+                    detail::releaseOnWorker(std::move(replaced));
+            });
+        }
+    } else if (plan.missing.size() < kLargeRowCount) {
+        decoded = detail::decodeEach<T>(plan.missing, decoder);
+    } else {
+        decoded = co_await detail::decodeOnWorker<T>(plan.missing, decoder, table, pool);
+    }
     std::vector<std::shared_ptr<const T>> records =
         co_await detail::finishDecode<T>(std::move(plan), std::move(decoded), table);
     std::vector<std::shared_ptr<const T>> ordered;

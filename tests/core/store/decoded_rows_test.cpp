@@ -3,6 +3,7 @@
 #include "core/model/tasks_notes.h"
 #include "tests/support/run_task.h"
 
+#include <QEventLoop>
 #include <QThread>
 #include <QThreadPool>
 #include <QTimer>
@@ -289,6 +290,61 @@ TEST(DecodeTypedRowsInOrder, HoldsWhatOrderingAndThenDecodingHolds)
                 << "a record being read was made again";
         EXPECT_EQ(*decoder.offLoop > 0, count >= 500);
     }
+}
+
+// A large list read again soon after, as a list is after its refresh, keeps its order without
+// being put in order again; a list that differs, by one row or by its order, is ordered anew, and
+// the rows last ordered are let go of a little later.
+TEST(DecodeTypedRowsInOrder, ALargeListReadAgainSoonAfterKeepsItsOrderWithoutOrderingAgain)
+{
+    const auto rowAt = [](int i, int position) {
+        return CompactRow::of(Json{{"id", "r" + std::to_string(i)},
+                                   {"sort_order", position},
+                                   {"created_at", "2026-02-0" + std::to_string(1 + i % 9)},
+                                   {"title", "t" + std::to_string(i)}});
+    };
+    std::vector<CachedRow> rows;
+    for (int i = 0; i < 700; ++i)
+        rows.push_back(rowAt(i, (i * 13) % 17));
+    const auto expectedOf = [](std::vector<CachedRow> list, RowOrder order) {
+        orderRows(list, order);
+        std::vector<std::string> titles;
+        for (const CachedRow &row : list)
+            titles.push_back((*row->json())["title"].get<std::string>());
+        return titles;
+    };
+    const auto titlesOf = [](const std::vector<std::shared_ptr<const Title>> &records) {
+        std::vector<std::string> titles;
+        for (const auto &record : records)
+            titles.push_back(record->text);
+        return titles;
+    };
+    DecodedRowTable<Title> table;
+    CountingDecoder decoder;
+    const auto read = [&](const std::vector<CachedRow> &list, RowOrder order, bool answeredAtOnce) {
+        auto decode = decodeTypedRowsInOrder<Title>(list, order, decoder, &table);
+        EXPECT_EQ(decode.isReady(), answeredAtOnce);
+        EXPECT_EQ(titlesOf(runToEnd(std::move(decode))), expectedOf(list, order));
+    };
+    read(rows, RowOrder::positionThenRecency, false);
+    read(rows, RowOrder::positionThenRecency, true);
+    read(rows, RowOrder::positionThenCreated, false);
+    std::vector<CachedRow> edited = rows;
+    edited[350] = rowAt(350, -1); // the same count of rows, one of them new and now first
+    read(edited, RowOrder::positionThenCreated, false);
+    read(edited, RowOrder::positionThenCreated, true);
+    EXPECT_EQ(*decoder.decodes, 701);
+
+    const std::weak_ptr<const CompactRow> replaced = rows[350];
+    const std::weak_ptr<const CompactRow> kept = edited[350];
+    rows.clear();
+    edited.clear();
+    QEventLoop loop;
+    QTimer::singleShot(DecodedRowTable<Title>::kOrderingKeptMs + 200, &loop, &QEventLoop::quit);
+    loop.exec();
+    QThreadPool::globalInstance()->waitForDone();
+    EXPECT_TRUE(replaced.expired());
+    EXPECT_TRUE(kept.expired()) << "the rows last ordered are still held";
 }
 
 } // namespace
