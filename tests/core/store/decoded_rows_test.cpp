@@ -50,6 +50,14 @@ std::vector<CachedRow> rowsOf(int count)
     return rows;
 }
 
+std::vector<std::string> titlesOf(const std::vector<std::shared_ptr<const Title>> &records)
+{
+    std::vector<std::string> titles;
+    for (const auto &record : records)
+        titles.push_back(record->text);
+    return titles;
+}
+
 TEST(DecodeTypedRows, DropsUndecodableRowsAndDecodesLargeListsOffTheEventLoop)
 {
     // Counts of decodable rows; one undecodable row is added to each list.
@@ -252,12 +260,6 @@ TEST(DecodeTypedRowsInOrder, HoldsWhatOrderingAndThenDecodingHolds)
         }
         return rows;
     };
-    const auto titlesOf = [](const std::vector<std::shared_ptr<const Title>> &records) {
-        std::vector<std::string> titles;
-        for (const auto &record : records)
-            titles.push_back(record->text);
-        return titles;
-    };
     for (const int count : {12, 700}) {
         SCOPED_TRACE(count);
         const std::vector<CachedRow> rows = shuffledRows(count);
@@ -311,12 +313,6 @@ TEST(DecodeTypedRowsInOrder, ALargeListReadAgainSoonAfterKeepsItsOrderWithoutOrd
         std::vector<std::string> titles;
         for (const CachedRow &row : list)
             titles.push_back((*row->json())["title"].get<std::string>());
-        return titles;
-    };
-    const auto titlesOf = [](const std::vector<std::shared_ptr<const Title>> &records) {
-        std::vector<std::string> titles;
-        for (const auto &record : records)
-            titles.push_back(record->text);
         return titles;
     };
     DecodedRowTable<Title> table;
