@@ -30,7 +30,8 @@ namespace quellory {
 
 // Typed records remembered on the rows they were decoded from (CompactRow::remember): a record
 // lives as long as its row, and a replaced row takes its record with it. A record holds nothing of
-// its row, so nothing keeps a replaced row alive.
+// its row, so nothing keeps a replaced row alive, but for the order of a large list, held for two
+// seconds with its rows (Ordering).
 template <typename T> class DecodedRowTable {
 public:
     std::shared_ptr<const T> find(const CachedRow &row) const { return row ? row->decoded<T>() : nullptr; }
