@@ -379,13 +379,18 @@ Rectangle {
         }
     }
 
-    BottomBar {
-        objectName: "bottomBar"
-        visible: !root.frame.wide
-        y: root.height - height
-        width: root.width
-        model: root.bottomBarModel
-        theme: root.theme
+    // The bottom bar exists only in the compact layout.
+    Repeater {
+        objectName: "bottomBarLayer"
+        model: root.frame.wide ? 0 : 1
+
+        BottomBar {
+            objectName: "bottomBar"
+            y: root.height - height
+            width: root.width
+            model: root.bottomBarModel
+            theme: root.theme
+        }
     }
 
     // The open assistant panel that cannot dock, over a dimmed backdrop that closes it. It slides in

@@ -59,6 +59,7 @@ Rectangle {
             y: 8
             width: root.width
 
+            // Each entry makes only the row of its kind.
             Repeater {
                 model: root.page.viewOptionRows
 
@@ -69,127 +70,150 @@ Rectangle {
 
                     width: rows.width
 
-                    Item {
-                        visible: entry.modelData === "layout"
-                        width: rows.width
-                        height: layoutChoice.height + 16
+                    Repeater {
+                        model: entry.modelData === "layout" ? 1 : 0
 
-                        SegmentedControl {
-                            id: layoutChoice
+                        Item {
+                            width: rows.width
+                            height: layoutChoice.height + 16
 
-                            objectName: "projectLayoutChoice"
-                            x: 14
-                            y: 8
-                            width: parent.width - 28
-                            theme: root.theme
-                            label: "Layout"
-                            segmentPrefix: "layout_"
-                            options: root.page.layoutChoices
-                            value: root.page.board ? "board" : "list"
-                            onChosen: value => root.page.chooseLayout(value)
+                            SegmentedControl {
+                                id: layoutChoice
+
+                                objectName: "projectLayoutChoice"
+                                x: 14
+                                y: 8
+                                width: parent.width - 28
+                                theme: root.theme
+                                label: "Layout"
+                                segmentPrefix: "layout_"
+                                options: root.page.layoutChoices
+                                value: root.page.board ? "board" : "list"
+                                onChosen: value => root.page.chooseLayout(value)
+                            }
                         }
                     }
-                    Item {
-                        visible: entry.modelData === "divider"
-                        width: rows.width
-                        height: 9
+
+                    Repeater {
+                        model: entry.modelData === "divider" ? 1 : 0
+
+                        Item {
+                            width: rows.width
+                            height: 9
+
+                            Rectangle {
+                                x: 14
+                                y: 4
+                                width: parent.width - 28
+                                height: 1
+                                color: root.theme.border
+                            }
+                        }
+                    }
+
+                    Repeater {
+                        model: entry.modelData === "sorting" ? 1 : 0
+
+                        ExpandableOptionGroup {
+                            objectName: "projectSortRow"
+                            width: rows.width
+                            theme: root.theme
+                            title: "Sorting"
+                            value: root.labelOf(root.page.sortChoices, root.page.sortName)
+                            expanded: root.sortExpanded
+                            onTapped: root.sortExpanded = !root.sortExpanded
+
+                            Column {
+                                Repeater {
+                                    model: root.page.sortChoices
+
+                                    CheckedMenuRow {
+                                        required property var modelData
+
+                                        objectName: "projectSort_" + modelData.name
+                                        theme: root.theme
+                                        rowWidth: rows.width
+                                        value: modelData.name
+                                        text: modelData.label
+                                        selected: root.page.sortName === modelData.name
+                                        onChosen: value => root.page.chooseSort(value)
+                                    }
+                                }
+                            }
+                        }
+                    }
+
+                    Repeater {
+                        model: entry.modelData === "priority" ? 1 : 0
+
+                        ExpandableOptionGroup {
+                            objectName: "projectPriorityRow"
+                            width: rows.width
+                            theme: root.theme
+                            title: "Priority"
+                            value: root.labelOf(root.page.priorityFilterChoices, root.page.priorityFilterName)
+                            expanded: root.priorityExpanded
+                            onTapped: root.priorityExpanded = !root.priorityExpanded
+
+                            Column {
+                                Repeater {
+                                    model: root.page.priorityFilterChoices
+
+                                    CheckedMenuRow {
+                                        required property var modelData
+
+                                        objectName: "projectPriority_" + modelData.name
+                                        theme: root.theme
+                                        rowWidth: rows.width
+                                        value: modelData.name
+                                        text: modelData.label
+                                        selected: root.page.priorityFilterName === modelData.name
+                                        onChosen: value => root.page.choosePriorityFilter(value)
+                                    }
+                                }
+                            }
+                        }
+                    }
+
+                    Repeater {
+                        model: entry.modelData === "showCompleted" ? 1 : 0
+
+                        CheckedMenuRow {
+                            objectName: "projectShowCompleted"
+                            theme: root.theme
+                            rowWidth: rows.width
+                            text: root.page.completedCount > 0 ? "Show completed (" + root.page.completedCount + ")" : "Show completed"
+                            selected: root.page.showCompleted
+                            onChosen: root.page.toggleShowCompleted()
+                        }
+                    }
+
+                    Repeater {
+                        model: entry.modelData === "addSection" ? 1 : 0
 
                         Rectangle {
-                            x: 14
-                            y: 4
-                            width: parent.width - 28
-                            height: 1
-                            color: root.theme.border
-                        }
-                    }
-                    ExpandableOptionGroup {
-                        visible: entry.modelData === "sorting"
-                        objectName: "projectSortRow"
-                        width: rows.width
-                        theme: root.theme
-                        title: "Sorting"
-                        value: root.labelOf(root.page.sortChoices, root.page.sortName)
-                        expanded: root.sortExpanded
-                        onTapped: root.sortExpanded = !root.sortExpanded
+                            objectName: "projectOptionsAddSection"
+                            width: rows.width
+                            height: 36
+                            color: addHover.hovered ? root.theme.surfaceSunken : "transparent"
+                            Accessible.role: Accessible.Button
+                            Accessible.name: "Add section"
 
-                        Column {
-                            Repeater {
-                                model: root.page.sortChoices
-
-                                CheckedMenuRow {
-                                    required property var modelData
-
-                                    objectName: "projectSort_" + modelData.name
-                                    theme: root.theme
-                                    rowWidth: rows.width
-                                    value: modelData.name
-                                    text: modelData.label
-                                    selected: root.page.sortName === modelData.name
-                                    onChosen: value => root.page.chooseSort(value)
-                                }
+                            HoverHandler {
+                                id: addHover
                             }
-                        }
-                    }
-                    ExpandableOptionGroup {
-                        visible: entry.modelData === "priority"
-                        objectName: "projectPriorityRow"
-                        width: rows.width
-                        theme: root.theme
-                        title: "Priority"
-                        value: root.labelOf(root.page.priorityFilterChoices, root.page.priorityFilterName)
-                        expanded: root.priorityExpanded
-                        onTapped: root.priorityExpanded = !root.priorityExpanded
-
-                        Column {
-                            Repeater {
-                                model: root.page.priorityFilterChoices
-
-                                CheckedMenuRow {
-                                    required property var modelData
-
-                                    objectName: "projectPriority_" + modelData.name
-                                    theme: root.theme
-                                    rowWidth: rows.width
-                                    value: modelData.name
-                                    text: modelData.label
-                                    selected: root.page.priorityFilterName === modelData.name
-                                    onChosen: value => root.page.choosePriorityFilter(value)
-                                }
+                            Text {
+                                x: 14
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: "+  Add section"
+                                textFormat: Text.PlainText
+                                color: root.theme.ink
+                                font: root.theme.textFont("rowTitle")
                             }
-                        }
-                    }
-                    CheckedMenuRow {
-                        visible: entry.modelData === "showCompleted"
-                        objectName: "projectShowCompleted"
-                        theme: root.theme
-                        rowWidth: rows.width
-                        text: root.page.completedCount > 0 ? "Show completed (" + root.page.completedCount + ")" : "Show completed"
-                        selected: root.page.showCompleted
-                        onChosen: root.page.toggleShowCompleted()
-                    }
-                    Rectangle {
-                        visible: entry.modelData === "addSection"
-                        objectName: "projectOptionsAddSection"
-                        width: rows.width
-                        height: 36
-                        color: addHover.hovered ? root.theme.surfaceSunken : "transparent"
-                        Accessible.role: Accessible.Button
-                        Accessible.name: "Add section"
-
-                        HoverHandler {
-                            id: addHover
-                        }
-                        Text {
-                            x: 14
-                            anchors.verticalCenter: parent.verticalCenter
-                            text: "+  Add section"
-                            textFormat: Text.PlainText
-                            color: root.theme.ink
-                            font: root.theme.textFont("rowTitle")
-                        }
-                        MouseArea {
-                            anchors.fill: parent
-                            onClicked: root.addSectionChosen()
+                            MouseArea {
+                                anchors.fill: parent
+                                onClicked: root.addSectionChosen()
+                            }
                         }
                     }
                 }

@@ -43,10 +43,12 @@ PageScaffold {
 
     // The View options panel, its end aligned with the button's.
     function toggleOptions(button: Item) {
+        root.optionsMade = true;
+        const panel = root.optionsPanel;
         const corner = button.mapToItem(root, button.width, button.height);
-        optionsPanel.x = Math.max(8, corner.x - optionsPanel.width);
-        optionsPanel.y = corner.y + 6;
-        optionsPanel.visible = !optionsPanel.visible;
+        panel.x = Math.max(8, corner.x - panel.width);
+        panel.y = corner.y + 6;
+        panel.visible = !panel.visible;
     }
 
     function submitSection() {
@@ -759,28 +761,38 @@ PageScaffold {
         tone: button.primary ? "plain" : "secondary"
     }
 
+    // The View options are made the first time they are asked for, then kept with the page.
+    property bool optionsMade: false
+    property ProjectOptionsPanel optionsPanel: null
+    readonly property bool optionsShown: root.optionsPanel !== null && root.optionsPanel.visible
+
     MouseArea {
         objectName: "projectOptionsScrim"
         parent: root
         z: 1
         anchors.fill: parent
-        visible: optionsPanel.visible
-        onClicked: optionsPanel.visible = false
+        visible: root.optionsShown
+        onClicked: root.optionsPanel.visible = false
     }
-    ProjectOptionsPanel {
-        id: optionsPanel
-
-        objectName: "projectOptionsPanel"
+    Repeater {
         parent: root
-        z: 2
-        visible: false
-        width: 280
-        maxHeight: root.height - y - 8
-        page: root.page
-        theme: root.theme
-        onAddSectionChosen: {
-            optionsPanel.visible = false;
-            root.page.requestAddSection();
+        model: root.optionsMade ? 1 : 0
+        onItemAdded: (index, item) => root.optionsPanel = item as ProjectOptionsPanel
+
+        ProjectOptionsPanel {
+            id: optionsPanel
+
+            objectName: "projectOptionsPanel"
+            z: 2
+            visible: false
+            width: 280
+            maxHeight: root.height - y - 8
+            page: root.page
+            theme: root.theme
+            onAddSectionChosen: {
+                optionsPanel.visible = false;
+                root.page.requestAddSection();
+            }
         }
     }
 

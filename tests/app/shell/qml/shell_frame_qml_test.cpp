@@ -429,7 +429,7 @@ TEST_F(ShellFrameQmlTest, OverlayLayersStackAboveTheLayoutInOrder)
 {
     ASSERT_TRUE(load(1280, 800));
     const int content = stackIndex(QStringLiteral("contentArea"));
-    const int bar = stackIndex(QStringLiteral("bottomBar"));
+    const int bar = stackIndex(QStringLiteral("bottomBarLayer"));
     const int assistant = stackIndex(QStringLiteral("aiOverlay"));
     const int scratch = stackIndex(QStringLiteral("scratchPadLayer"));
     EXPECT_LT(content, bar);
