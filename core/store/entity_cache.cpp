@@ -1053,7 +1053,8 @@ bool EntityCache::hasKind(const QString &kind)
 ChangeStamp EntityCache::changeStamp(const QString &kind)
 {
     ensureServerScope();
-    return ChangeStamp{m_generation, m_revision, rowsOf(kind)};
+    // The kind's own count of changes: a change to another kind leaves its decodes standing.
+    return ChangeStamp{m_generation, changeCounter(kind), rowsOf(kind)};
 }
 
 quint64 EntityCache::changeCounter(const QString &kind) const

@@ -50,7 +50,7 @@ struct CollectionMeta {
 // What readers compare to learn whether a memoised decode of a kind is still valid.
 struct ChangeStamp {
     quint64 generation = 0;
-    quint64 revision = 0;
+    quint64 revision = 0;       // the kind's changes so far
     const void *rows = nullptr; // the kind's rows map, or null when not in memory
     friend bool operator==(const ChangeStamp &, const ChangeStamp &) = default;
 };

@@ -474,7 +474,7 @@ TEST_F(EntityCacheTest, CatchUpMetadataDecidesWhetherAKindIsCurrent)
 
 // A kind's rows are listed once per change and the list handed out until the next: every way
 // memory changes, the same number of rows as before included, shows in the next list read.
-TEST_F(EntityCacheTest, EveryChangeOfAKindShowsInTheNextListOfItsRows)
+TEST_F(EntityCacheTest, EveryChangeOfAKindShowsInItsNextListAndStampButNotInAnotherKinds)
 {
     struct Case {
         const char *name;
@@ -509,6 +509,7 @@ TEST_F(EntityCacheTest, EveryChangeOfAKindShowsInTheNextListOfItsRows)
          {"x", "y"}},
     };
     m_cache->setUser("u1");
+    runToEnd(m_cache->replaceCollection("note", {row("n", 1, "n")}));
     qint64 version = 0;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -517,9 +518,13 @@ TEST_F(EntityCacheTest, EveryChangeOfAKindShowsInTheNextListOfItsRows)
         runToEnd(m_cache->replaceCollection("task", {row("a", version, "a"), row("b", version, "b")}));
         runToEnd(m_cache->discardPending());
         ASSERT_EQ(titles(m_cache->rowsNow("task")), (QStringList{"a", "b"}));
+        const ChangeStamp tasksBefore = m_cache->changeStamp("task");
+        const ChangeStamp notesBefore = m_cache->changeStamp("note");
         c.change(*m_cache);
         EXPECT_EQ(titles(m_cache->rowsNow("task")), c.shown);
         EXPECT_EQ(titles(m_cache->rowsNow("task")), c.shown); // and again, from the list made
+        EXPECT_NE(m_cache->changeStamp("task"), tasksBefore) << "a decode of the tasks before is stale";
+        EXPECT_EQ(m_cache->changeStamp("note"), notesBefore) << "a decode of the notes still holds";
     }
 
     // Another user's cache lists none of the rows read before.
