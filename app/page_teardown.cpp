@@ -21,6 +21,36 @@ void blockWithChildren(QObject *object)
         child->blockSignals(true);
 }
 
+// An animation of its own (a skeleton's shimmer, a sequence on a property) or a timer: each of its
+// ticks runs the page's bindings or scripts by itself. An animation inside a group, a behaviour or
+// a transition runs as its owner says and is not stopped on its own.
+void stopIfRunningByItself(QObject *object)
+{
+    const auto ownedByAnother = [](const QObject *animation) {
+        const QObject *owner = animation->parent();
+        return owner && (owner->inherits("QQuickAnimationGroup") || owner->inherits("QQuickBehavior") ||
+                         owner->inherits("QQuickTransition"));
+    };
+    const bool runsByItself = object->inherits("QQmlTimer") ||
+                              (object->inherits("QQuickAbstractAnimation") && !ownedByAnother(object));
+    if (runsByItself && object->property("running").toBool())
+        object->setProperty("running", false);
+}
+
+// Every animation and timer of `item` and the items under it, the delegates of its lists included.
+void stopWhatRunsUnder(QQuickItem *item)
+{
+    for (QObject *child : item->children()) {
+        if (qobject_cast<QQuickItem *>(child))
+            continue; // reached as a child item
+        stopIfRunningByItself(child);
+        for (QObject *inner : child->findChildren<QObject *>())
+            stopIfRunningByItself(inner);
+    }
+    for (QQuickItem *childItem : item->childItems())
+        stopWhatRunsUnder(childItem);
+}
+
 } // namespace
 
 void quietenTakenDownPage(QQuickItem *row)
@@ -40,6 +70,9 @@ void quietenTakenDownPage(QQuickItem *row)
                 blockWithChildren(child);
         }
     }
+    // The page's own animations and timers stop too: one that ticked on in that gap re-ran the
+    // page's bindings just the same.
+    stopWhatRunsUnder(row);
 }
 
 namespace {

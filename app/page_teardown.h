@@ -12,7 +12,7 @@ namespace quellory {
 // that gap re-ran the page's bindings, and the collector could invalidate their context halfway
 // through one (a crash inside the engine's write of the binding's value). The objects QML did not
 // make itself that the row's page items own (the screen models and what they own) stop signalling
-// at once; the QML objects are left alone.
+// at once, and the page's animations and timers stop; the other QML objects are left alone.
 void quietenTakenDownPage(QQuickItem *row);
 
 // Hands the memory a left page freed back to the system once the window has settled on the next

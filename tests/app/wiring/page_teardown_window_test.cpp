@@ -9,6 +9,9 @@
 #include "platform/ui/page_stack.h"
 
 #include <QPointer>
+#include <QQmlApplicationEngine>
+#include <QQmlComponent>
+#include <QQmlContext>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -107,6 +110,69 @@ TEST(PageTeardownWindowTest, ATakenDownPagesModelNoLongerReachesItsView)
     EXPECT_EQ(*changesWhileGoing, 0);
     // The model still goes with its page, and the next page shows.
     EXPECT_TRUE(waitUntil([&] { return model.isNull(); }));
+    EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("completedPage")) != nullptr; }));
+}
+
+// What runs by itself (an endless animation, a repeating timer), made inside `parent` in its
+// context. Its animation and timer, for the test to watch.
+std::vector<QPointer<QObject>> runSomethingInside(QQmlEngine &engine, QQuickItem *parent)
+{
+    QQmlComponent component(&engine);
+    component.setData(
+        "import QtQuick\n"
+        "Item {\n"
+        "    property real phase\n"
+        "    NumberAnimation on phase { from: 0; to: 1; duration: 500; loops: Animation.Infinite }\n"
+        "    Timer { interval: 50; repeat: true; running: true }\n"
+        "}",
+        QUrl(QStringLiteral("qrc:/page_teardown_test/Runner.qml")));
+    auto *runner = qobject_cast<QQuickItem *>(component.create(qmlContext(parent)));
+    if (!runner)
+        return {};
+    runner->setParent(parent);
+    runner->setParentItem(parent);
+    std::vector<QPointer<QObject>> running;
+    for (QObject *object : runner->findChildren<QObject *>()) {
+        if (object->property("running").toBool())
+            running.emplace_back(object);
+    }
+    return running;
+}
+
+// A page waiting for its deferred delete kept its animations and timers going (a skeleton's shimmer
+// when the page was left while loading): each tick ran the page's bindings while the engine let go
+// of their contexts, a crash inside the engine. Taken down, the page stops them, its rows' too.
+TEST(PageTeardownWindowTest, ATakenDownPagesAnimationsAndTimersStop)
+{
+    StandInWindow window;
+    window.seedTask(QStringLiteral("t-1"), QStringLiteral("Errand"));
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    QQuickItem *page = nullptr;
+    QQuickItem *row = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        page = window.shownItem(QStringLiteral("todayPage"));
+        row = window.shownItem(QStringLiteral("taskRow_t-1"));
+        return page && row;
+    }));
+    std::vector<QPointer<QObject>> running = runSomethingInside(window.context->engine(), page);
+    const std::vector<QPointer<QObject>> inRow = runSomethingInside(window.context->engine(), row);
+    running.insert(running.end(), inRow.begin(), inRow.end());
+    ASSERT_EQ(running.size(), 4u) << "an animation and a timer in each";
+
+    std::optional<QStringList> stillRunning;
+    QObject::connect(window.context->pageStack(), &QAbstractItemModel::rowsRemoved, page, [&] {
+        if (stillRunning)
+            return;
+        stillRunning.emplace();
+        for (const QPointer<QObject> &object : running) {
+            if (object && object->property("running").toBool())
+                stillRunning->push_back(QString::fromLatin1(object->metaObject()->className()));
+        }
+    });
+    window.context->router()->go(QStringLiteral("/tasks/completed"));
+    ASSERT_TRUE(waitUntil([&] { return stillRunning.has_value(); }));
+    EXPECT_TRUE(stillRunning->isEmpty()) << stillRunning->join(u' ').toStdString();
     EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("completedPage")) != nullptr; }));
 }
 
