@@ -74,7 +74,11 @@ Rectangle {
             root.frame.attachWindow(root.Window.window);
     }
 
-    Component.onCompleted: attachWindow()
+    Component.onCompleted: {
+        root.attachWindow();
+        if (root.compactLayout)
+            root.bottomBarMade = true;
+    }
     Window.onWindowChanged: attachWindow()
 
     Item {
@@ -379,13 +383,19 @@ Rectangle {
         }
     }
 
-    // The bottom bar exists only in the compact layout.
+    // The bottom bar is made the first time the layout is compact, then kept: a window that stays
+    // wide never makes it. Kept rather than taken down, so that nothing still bound to it outlives it.
+    property bool bottomBarMade: false
+    readonly property bool compactLayout: !root.frame.wide
+    onCompactLayoutChanged: if (root.compactLayout) root.bottomBarMade = true
+
     Repeater {
         objectName: "bottomBarLayer"
-        model: root.frame.wide ? 0 : 1
+        model: root.bottomBarMade ? 1 : 0
 
         BottomBar {
             objectName: "bottomBar"
+            visible: root.compactLayout
             y: root.height - height
             width: root.width
             model: root.bottomBarModel
