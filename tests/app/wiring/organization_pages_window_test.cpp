@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace quellory::testing {
 namespace {
 
@@ -67,7 +69,25 @@ protected:
         return current ? std::optional(current->message) : std::nullopt;
     }
 
+    // Whether the list shows the rows of `keys` one under another in that order, where they were at
+    // the last ask too: a row pressed while the list still lays its rows out is pressed where
+    // another one lands.
+    bool rowsShownInOrderAndStill(const QStringList &keys) const
+    {
+        QList<QPoint> places;
+        for (const QString &key : keys) {
+            QQuickItem *row = window.shownItem(QStringLiteral("organizationRow_") + key);
+            if (!row)
+                return false;
+            places.append(StandInWindow::centreOf(row));
+            if (places.size() > 1 && places.last().y() <= places.at(places.size() - 2).y())
+                return false;
+        }
+        return std::exchange(m_lastPlaces, places) == places;
+    }
+
     mutable StandInWindow window;
+    mutable QList<QPoint> m_lastPlaces;
 };
 
 TEST_F(OrganizationPagesWindowTest, TheListShowsTheTreeSearchesFlatAndRefusesToDeleteAnOrganizationWithPeople)
@@ -98,6 +118,9 @@ TEST_F(OrganizationPagesWindowTest, TheListShowsTheTreeSearchesFlatAndRefusesToD
     EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("organizationsNoMatch")) != nullptr; }));
     window.click(window.shownItem(QStringLiteral("organizationsSearchToggle")));
     EXPECT_TRUE(waitUntil([&] { return rowLines().size() == 3; }));
+    ASSERT_TRUE(waitUntil([&] {
+        return rowsShownInOrderAndStill({QStringLiteral("o3"), QStringLiteral("o1"), QStringLiteral("o2")});
+    }));
 
     // North Works still has two people: the row menu's Delete is refused.
     OverlayStack &overlays = window.overlays();
