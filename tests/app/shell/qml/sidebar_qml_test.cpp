@@ -301,7 +301,8 @@ public:
     }
     QQuickItem *drawerItem(const QString &name)
     {
-        auto *content = window->findChild<QQuickItem *>(QStringLiteral("drawerContent"));
+        auto *drawer = window->findChild<QQuickItem *>(QStringLiteral("drawer"));
+        auto *content = findShown(drawer, QStringLiteral("drawerContent"));
         return content ? findShown(content, name) : nullptr;
     }
 
