@@ -14,6 +14,8 @@
 #include "platform/json/json_compare.h"
 #include "platform/log/log.h"
 
+#include <QScopeGuard>
+
 namespace quellory {
 
 namespace {
@@ -31,16 +33,23 @@ void tellSaveEnded(const std::shared_ptr<NoteEditRecord> &record, const std::wea
 
 } // namespace
 
-QCoro::Task<bool> topUpConflictCopy(NoteEditWindow window, std::shared_ptr<NoteEditRecord> record, Note copy)
+QCoro::Task<CopyTopUp> topUpConflictCopy(NoteEditWindow window, std::shared_ptr<NoteEditRecord> record,
+                                         Note copy, qint64 kept)
 {
+    if (record->toppingUpCopy)
+        co_return CopyTopUp::overtaken;
+    record->toppingUpCopy = true;
+    const auto ended = qScopeGuard([&record] { record->toppingUpCopy = false; });
     // Typing goes on while the copy is written, so it is written again until it holds what the page
     // shows; the rounds are few, as each lasts one save.
     constexpr int kRounds = 3;
     for (int round = 0; round < kRounds; ++round) {
+        if (record->note.version >= kept)
+            co_return CopyTopUp::overtaken;
         const bool unsaved = (record->autosaver && !record->autosaver->isClean()) || record->keptLocally;
         const QString body = record->body();
         if (!unsaved || (copy.contentDelta && jsonTextsDeepEqual(*copy.contentDelta, body)))
-            co_return true;
+            co_return CopyTopUp::done;
         UpdateNoteRequest request;
         request.contentDelta = body;
         try {
@@ -54,12 +63,15 @@ QCoro::Task<bool> topUpConflictCopy(NoteEditWindow window, std::shared_ptr<NoteE
             logLine(
                 QStringLiteral("[NoteEditSession] Could not add the unsaved text to the conflict copy: ") +
                 failureText(std::current_exception()));
-            co_return false;
+            co_return CopyTopUp::failed;
         }
         if (!window.live())
-            co_return false;
+            co_return CopyTopUp::failed;
     }
-    co_return copy.contentDelta &&jsonTextsDeepEqual(*copy.contentDelta, record->body());
+    if (record->note.version >= kept)
+        co_return CopyTopUp::overtaken;
+    co_return copy.contentDelta &&jsonTextsDeepEqual(*copy.contentDelta, record->body()) ? CopyTopUp::done
+                                                                                         : CopyTopUp::failed;
 }
 
 namespace {
@@ -211,13 +223,19 @@ QCoro::Task<bool> saveNoteEdit(NoteEditWindow window, std::weak_ptr<NoteEditReco
         // topped up with what was typed meanwhile, and the editor shows the service's version.
         // The page keeps its text while the copy does not hold it all; its next save meets the
         // newer version again and is kept then.
-        if (conflictCopy && !co_await topUpConflictCopy(window, record, *conflictCopy))
+        const CopyTopUp topUp =
+            conflictCopy ? co_await topUpConflictCopy(window, record, *conflictCopy, answer->version)
+                         : CopyTopUp::done;
+        if (topUp == CopyTopUp::failed)
             co_return false;
-        const auto live = host.lock();
-        if (live && live->takeServerCopy)
-            live->takeServerCopy(*answer);
-        else
-            record->note = *answer;
+        // Overtaken, the other top-up gives the page the service's version (or gave it already).
+        if (topUp == CopyTopUp::done) {
+            const auto live = host.lock();
+            if (live && live->takeServerCopy)
+                live->takeServerCopy(*answer);
+            else
+                record->note = *answer;
+        }
     } else if (answer->version > record->note.version) {
         record->note = *answer;
     }

@@ -44,6 +44,8 @@ struct NoteEditRecord {
     bool restoring = false;
     // A draft is being kept as a conflict copy.
     bool keepingCopy = false;
+    // A conflict copy is being topped up with the page's text.
+    bool toppingUpCopy = false;
     // Keeps the record listed among the window's open note editors.
     std::shared_ptr<void> listing;
 };
@@ -88,9 +90,17 @@ QCoro::Task<bool> saveNoteEdit(NoteEditWindow window, std::weak_ptr<NoteEditReco
 
 // Text typed while a save that met a conflict ran (or kept only in the outbox) goes into the copy
 // that holds the user's version, unless the copy holds it already; text typed while the copy is
-// written goes in too. True when the copy holds the page's text (or nothing is unsaved); false when
-// writing it failed (logged) or the typing outran it: the page must then keep its text.
-QCoro::Task<bool> topUpConflictCopy(NoteEditWindow window, std::shared_ptr<NoteEditRecord> record, Note copy);
+// written goes in too, until the page holds `kept` (the version the service kept) or a later one:
+// what the page holds from then on was typed on that version and belongs to the note, not the copy.
+// The page's own save and the notice of the conflict both ask for the top-up; one runs at a time,
+// and the one asked for while another runs leaves the copy and the page to it.
+enum class CopyTopUp {
+    done,      // the copy holds the page's text (or nothing is unsaved): the page takes `kept`
+    failed,    // writing it failed (logged) or the typing outran it: the page keeps its text
+    overtaken, // another top-up runs, or the page holds `kept` already: nothing is left to do
+};
+QCoro::Task<CopyTopUp> topUpConflictCopy(NoteEditWindow window, std::shared_ptr<NoteEditRecord> record,
+                                         Note copy, qint64 kept);
 
 // The host goes: the text it holds now is saved (also when blank), then the record leaves the open
 // note editors; `afterClose` runs last (the blank fresh-note discard). The window's quit waits for

@@ -666,9 +666,9 @@ QCoro::Task<> NotePageModel::handleConflictNotice(NotePageModel *page, std::shar
         co_return;
     // Text typed since the copy was made (or only queued) goes into the copy first; while the copy
     // does not hold it, the page keeps it.
-    const bool copied =
-        co_await topUpConflictCopy(NoteEditWindow(page->m_container), page->m_record, notice.conflictCopy);
-    if (copied && *alive && page->m_controller.get() == document)
+    const CopyTopUp topUp = co_await topUpConflictCopy(NoteEditWindow(page->m_container), page->m_record,
+                                                       notice.conflictCopy, notice.serverNote.version);
+    if (topUp == CopyTopUp::done && *alive && page->m_controller.get() == document)
         page->applyServerCopy(notice.serverNote);
 }
 

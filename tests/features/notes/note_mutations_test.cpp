@@ -5,20 +5,21 @@
 
 #include "core/api/api_error.h"
 #include "core/api/handlers/offline_queue_interceptor.h"
+#include "core/items/organisation/organisation_data.h"
 #include "core/store/collections/collection_providers.h"
 #include "core/store/entity_cache.h"
 #include "core/time/app_clock.h"
 #include "core/time/timezone_service.h"
-#include "features/notes/public/note_repository.h"
 #include "features/notes/data/note_text.h"
 #include "features/notes/data/share_capture_drain.h"
 #include "features/notes/journal/journal_drafts.h"
 #include "features/notes/journal/journal_state.h"
-#include "features/notes/public/note_row_menu.h"
 #include "features/notes/page/note_edit_session.h"
 #include "features/notes/page/open_note_editors.h"
+#include "features/notes/public/editor_autosaver.h"
+#include "features/notes/public/note_repository.h"
+#include "features/notes/public/note_row_menu.h"
 #include "features/organisation/public/area_tree.h"
-#include "core/items/organisation/organisation_data.h"
 #include "features/preferences/public/bool_preference.h"
 #include "features/tasks/public/task_mutations.h"
 #include "platform/async/shared_future.h"
@@ -410,6 +411,75 @@ TEST_F(NoteMutationsTest, EditsSavedWhileOfflineKeepTheVersionTheServiceKnows)
                                       noteEditSnapshot(QStringLiteral("Plan"), doc("three")))));
     EXPECT_FALSE(record->keptLocally);
     EXPECT_EQ(record->note.version, 3);
+}
+
+// The page's own save and the notice of the conflict both ask for the copy to be topped up with
+// what was typed meanwhile. Once the page holds the version the service kept, what it holds was
+// typed on that version: none of it goes into the copy, which keeps the user's version, and no
+// second top-up writes the copy while one runs.
+TEST_F(NoteMutationsTest, TheConflictCopyTakesOnlyWhatWasTypedBeforeThePageTookTheServicesVersion)
+{
+    const Note base = noteOf(noteRow("n1", 1, "Plan", doc("mine")));
+    const Note server = noteOf(noteRow("n1", 2, "Plan", doc("theirs")));
+    const Note copy = noteOf(noteRow("c1", 1, "Plan (conflict)", doc("mine")));
+    enum class Meanwhile { nothing, pageTookTheService, anotherTopUpAsked };
+    const struct {
+        const char *name;
+        bool takenBefore;      // the other top-up has given the page the service's version already
+        Meanwhile whileSaving; // during the first write to the copy
+        CopyTopUp expected;
+        std::size_t copyWrites;
+    } cases[] = {
+        {"alone", false, Meanwhile::nothing, CopyTopUp::done, 1},
+        {"after the other gave the page the service's version", true, Meanwhile::nothing,
+         CopyTopUp::overtaken, 0},
+        {"the page takes the service's version during a write", false, Meanwhile::pageTookTheService,
+         CopyTopUp::overtaken, 1},
+        {"a second top-up asked for during a write", false, Meanwhile::anotherTopUpAsked, CopyTopUp::done, 1},
+    };
+    for (const auto &run : cases) {
+        SCOPED_TRACE(run.name);
+        open({base, copy});
+        m_transport->clearRequests();
+        QString shown = doc("mine more");
+        auto record = std::make_shared<NoteEditRecord>();
+        record->note = base;
+        record->title = base.title;
+        record->body = [&shown] { return shown; };
+        EditorAutosaverSteps steps;
+        steps.snapshot = [&shown] { return shown; };
+        steps.save = [](QString) -> QCoro::Task<bool> { co_return true; };
+        record->autosaver = EditorAutosaver::create(m_scheduler, std::move(steps), doc("mine"));
+        record->autosaver->markDirty();
+        // The page shows the service's version, and the user types on it.
+        const auto pageTakesTheService = [&] {
+            record->note = server;
+            shown = doc("theirs extra");
+        };
+        if (run.takenBefore)
+            pageTakesTheService();
+        m_transport->once(
+            HttpMethod::put, "/notes/c1",
+            FakeTransport::Answer::json(noteRow("c1", 2, "Plan (conflict)", doc("mine more"))).held());
+        SharedFuture<CopyTopUp> topUp(topUpConflictCopy(NoteEditWindow(*m_container), record, copy, 2));
+        if (run.copyWrites > 0) {
+            ASSERT_TRUE(waitUntil([&] { return m_transport->heldCount() == 1; }));
+            if (run.whileSaving == Meanwhile::pageTookTheService)
+                pageTakesTheService();
+            if (run.whileSaving == Meanwhile::anotherTopUpAsked)
+                EXPECT_EQ(runToEnd(topUpConflictCopy(NoteEditWindow(*m_container), record, copy, 2)),
+                          CopyTopUp::overtaken);
+            m_transport->releaseAll();
+        }
+        ASSERT_TRUE(waitUntil([&] { return topUp.isReady(); }));
+        EXPECT_EQ(topUp.value(), run.expected);
+        const auto writes = sentBodies(HttpMethod::put, "/notes/c1");
+        ASSERT_EQ(writes.size(), run.copyWrites);
+        for (const Json &write : writes)
+            EXPECT_EQ(write["content_delta"], doc("mine more").toStdString()) << "only the user's version";
+        EXPECT_FALSE(record->toppingUpCopy);
+        record->autosaver->dispose();
+    }
 }
 
 // A new note shows first in the list at once; the service's note takes its place, one kept in the
