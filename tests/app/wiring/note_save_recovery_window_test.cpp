@@ -378,6 +378,9 @@ TEST(NoteSaveRecoveryWindowTest, TextTypedWhileTheConflictCopyIsWrittenGoesIntoI
     RecoveryWindow window;
     ASSERT_TRUE(window.boot() && window.signIn());
     ASSERT_TRUE(window.openNote());
+    // The window's own writes after sign-in (its preferences) are done: the delays below are for
+    // the note's saves alone.
+    window.settleRequests();
     window.changeElsewhere();
     // The page's save, then the copy's top-up, each answered late.
     window.service.faults().arm(
