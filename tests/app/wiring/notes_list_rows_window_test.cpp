@@ -276,7 +276,8 @@ TEST(NotesListRowsWindowTest, TodaysNoteOpensInTheDockedPanelInPlaceOfTheNoteSho
     };
     ASSERT_TRUE(waitUntil([&] { return button() && button()->isEnabled(); }));
     EXPECT_EQ(button()->property("label").toString(), QStringLiteral("Today's note"));
-    window.click(window.shownItem(QStringLiteral("noteRow_n1")));
+    // The list may build its rows anew as the first sync lands: the row is clicked once it stands still.
+    ASSERT_TRUE(window.clickAtRest(QStringLiteral("noteRow_n1")));
     ASSERT_TRUE(waitUntil([&] { return window.textOf("detailPanelTitle") != u"Daily note"; }))
         << window.textOf("detailPanelTitle").toStdString();
     window.click(button());
