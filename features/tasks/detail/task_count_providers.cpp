@@ -23,28 +23,29 @@ public:
     // Brings the counts to `list`; answers a number that moves on whenever they changed.
     quint64 bringTo(const TaskListSnapshot &list, TaskCountKey key)
     {
-        // Each task's result is its key's slot plus one; 0 for a task not counted.
-        const auto slotOf = [&](const TaskRef &task) {
+        // A task's result is the text of its key as the task holds it, null for a task not counted.
+        // The first list of an account brings a hundred thousand tasks, which are read on several
+        // threads at once; the tasks read together share one copy of each key, so that a key's slot
+        // is then found by the copy's address, and by the key itself only for a copy not met before.
+        const auto keyTextOf = [key](const TaskRef &task) -> const QChar * {
             const std::optional<QString> &id = key(*task);
-            if (!id || task->parentId || task->completedAt)
-                return 0;
-            if (const auto at = m_slots.constFind(*id); at != m_slots.cend())
-                return *at;
-            m_keys.push_back(*id);
-            m_counts.push_back(0);
-            const int slot = int(m_keys.size());
-            m_slots.insert(*id, slot);
-            return slot;
+            return id && !task->parentId && !task->completedAt ? id->constData() : nullptr;
         };
-        const auto add = [this](int delta) {
-            return [this, delta](int slot, const TaskRef &) {
-                if (slot > 0) {
-                    m_counts[std::size_t(slot - 1)] += delta;
+        const auto add = [this, key](int delta) {
+            return [this, key, delta](const QChar *text, const TaskRef &task) {
+                if (text) {
+                    m_counts[slotOf(text, task, key)] += delta;
                     m_stale = true;
                 }
             };
         };
-        m_memo.update(list, slotOf, add(1), add(-1));
+        // The copies met are held, so that an address never stands for another key; a list whose
+        // keys were each read on their own (no shared copies) would make many.
+        if (m_slotByCopy.size() > kMaxCopies) {
+            m_slotByCopy.clear();
+            m_copies.clear();
+        }
+        m_memo.updateComputingInParallel(list, keyTextOf, add(1), add(-1));
         if (m_stale) {
             ++m_serial;
             m_result.clear();
@@ -60,8 +61,29 @@ public:
     const CountsById &counts() const { return m_result; }
 
 private:
-    RecordMemo<Task, int> m_memo;
-    QHash<QString, int> m_slots;
+    static constexpr qsizetype kMaxCopies = 1 << 14;
+
+    // `text` is the data of key(*task).
+    std::size_t slotOf(const QChar *text, const TaskRef &task, TaskCountKey key)
+    {
+        if (const auto at = m_slotByCopy.constFind(text); at != m_slotByCopy.cend())
+            return *at;
+        const QString &id = *key(*task);
+        auto slot = m_slots.constFind(id);
+        if (slot == m_slots.cend()) {
+            slot = m_slots.insert(id, m_keys.size());
+            m_keys.push_back(id);
+            m_counts.push_back(0);
+        }
+        m_slotByCopy.insert(text, *slot);
+        m_copies.push_back(id);
+        return *slot;
+    }
+
+    RecordMemo<Task, const QChar *> m_memo;
+    QHash<QString, std::size_t> m_slots;
+    QHash<const QChar *, std::size_t> m_slotByCopy;
+    std::vector<QString> m_copies;
     std::vector<QString> m_keys;
     std::vector<int> m_counts;
     bool m_stale = true;

@@ -260,6 +260,7 @@ TEST_F(TaskCountProvidersTest, PendingOperationsFollowTheQueue)
 
 TEST_F(TaskCountProvidersTest, ProjectCountsFollowEveryKindOfChangeToTheTasks)
 {
+    constexpr int kManyTasks = 40000;
     auto counts = m_container.watch(projectTaskCountsProvider);
     DecodedList<Task> tasks = m_container.read(tasksProvider).value();
     const auto replace = [&tasks](const char *id, std::function<void(Task &)> edit) {
@@ -293,6 +294,24 @@ TEST_F(TaskCountProvidersTest, ProjectCountsFollowEveryKindOfChangeToTheTasks)
              for (auto &task : tasks)
                  task = std::make_shared<const Task>(*task);
          },
+         {{"A", 2}}},
+        // Tasks read one by one hold a copy of their project's identifier each, not one shared copy.
+        {"many tasks each with its own copy of its project",
+         [&] {
+             for (int n = 0; n < kManyTasks; ++n)
+                 tasks.push_back(makeTask(qPrintable(QStringLiteral("m%1").arg(n)),
+                                          [](Task &t) { t.projectId = QString::fromLatin1("A"); }));
+         },
+         {{"A", 2 + kManyTasks}}},
+        {"half of those deleted",
+         [&] {
+             std::erase_if(tasks, [](const TaskRef &t) {
+                 return t->id.startsWith(u'm') && t->id.mid(1).toInt() % 2 == 0;
+             });
+         },
+         {{"A", 2 + kManyTasks / 2}}},
+        {"the rest deleted",
+         [&] { std::erase_if(tasks, [](const TaskRef &t) { return t->id.startsWith(u'm'); }); },
          {{"A", 2}}},
         {"a project's last task moved out of projects",
          [&] {
