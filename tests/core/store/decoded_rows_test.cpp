@@ -317,9 +317,12 @@ TEST(DecodeTypedRowsInOrder, ALargeListReadAgainSoonAfterKeepsItsOrderWithoutOrd
     };
     DecodedRowTable<Title> table;
     CountingDecoder decoder;
+    // A list ordered anew goes to a worker, which may be done before the call returns (a busy
+    // machine can hold the calling thread that long): only the answer at once is certain.
     const auto read = [&](const std::vector<CachedRow> &list, RowOrder order, bool answeredAtOnce) {
         auto decode = decodeTypedRowsInOrder<Title>(list, order, decoder, &table);
-        EXPECT_EQ(decode.isReady(), answeredAtOnce);
+        if (answeredAtOnce)
+            EXPECT_TRUE(decode.isReady()) << "the order kept, no worker is needed";
         EXPECT_EQ(titlesOf(runToEnd(std::move(decode))), expectedOf(list, order));
     };
     read(rows, RowOrder::positionThenRecency, false);
