@@ -69,12 +69,7 @@ Item {
         }
     }
 
-    // The rows are made the first time the drawer comes out, then kept: a wide window never makes them.
-    property bool made: false
-
     onVisibleChanged: {
-        if (drawer.visible)
-            drawer.made = true;
         if (drawer.visible && drawer.shown)
             takeKeys.restart();
     }
@@ -176,211 +171,202 @@ Item {
             hoverEnabled: true
         }
 
-        Repeater {
-            model: drawer.made ? 1 : 0
+        FocusInView {
+            flickable: drawerContent
+        }
 
-            Item {
-                width: panel.width
-                height: panel.height
+        Flickable {
+            id: drawerContent
 
-                FocusInView {
-                    flickable: drawerContent
+            objectName: "drawerContent"
+            anchors.fill: parent
+            clip: true
+            contentHeight: contentItem.childrenRect.height
+            boundsBehavior: Flickable.StopAtBounds
+
+            Column {
+                width: drawer.panelWidth
+
+                AccountHeader {
+                    width: drawer.panelWidth
+                    model: drawer.model
+                    theme: drawer.theme
+                    onNavigating: drawer.close()
                 }
 
-                Flickable {
-                    id: drawerContent
+                Rectangle {
+                    width: drawer.panelWidth
+                    height: 1
+                    color: drawer.theme.divider
+                }
 
-                    objectName: "drawerContent"
-                    anchors.fill: parent
-                    clip: true
-                    contentHeight: contentItem.childrenRect.height
-                    boundsBehavior: Flickable.StopAtBounds
+                Item {
+                    width: 1
+                    height: 4
+                }
 
-                    Column {
-                        width: drawer.panelWidth
+                // Quick find opens over the window once the drawer has closed.
+                DrawerActionRow {
+                    objectName: "drawerSearch"
+                    width: drawer.panelWidth
+                    theme: drawer.theme
+                    label: drawer.searchEntry.label
+                    iconText: drawer.searchEntry.iconText
+                    onTapped: {
+                        drawer.close();
+                        drawer.model.openSearch();
+                    }
+                }
 
-                        AccountHeader {
-                            width: drawer.panelWidth
-                            model: drawer.model
-                            theme: drawer.theme
-                            onNavigating: drawer.close()
-                        }
+                DrawerSection {
+                    width: drawer.panelWidth
+                    title: drawer.model.viewsTitle
+                    theme: drawer.theme
 
-                        Rectangle {
-                            width: drawer.panelWidth
-                            height: 1
-                            color: drawer.theme.divider
-                        }
+                    Rows {
+                        model: drawer.model.drawerRows
+                    }
+                }
 
-                        Item {
-                            width: 1
-                            height: 4
-                        }
+                DrawerSection {
+                    objectName: "drawerFavoritesSection"
+                    visible: drawer.model.drawerFavoriteRows.length > 0
+                    width: drawer.panelWidth
+                    title: "Favorites"
+                    theme: drawer.theme
 
-                        // Quick find opens over the window once the drawer has closed.
-                        DrawerActionRow {
-                            objectName: "drawerSearch"
-                            width: drawer.panelWidth
-                            theme: drawer.theme
-                            label: drawer.searchEntry.label
-                            iconText: drawer.searchEntry.iconText
-                            onTapped: {
-                                drawer.close();
-                                drawer.model.openSearch();
-                            }
-                        }
+                    Repeater {
+                        model: drawer.model.drawerFavoriteRows
 
-                        DrawerSection {
-                            width: drawer.panelWidth
-                            title: drawer.model.viewsTitle
-                            theme: drawer.theme
+                        delegate: DrawerNavRow {
+                            required property var modelData
 
-                            Rows {
-                                model: drawer.model.drawerRows
-                            }
-                        }
-
-                        DrawerSection {
-                            objectName: "drawerFavoritesSection"
-                            visible: drawer.model.drawerFavoriteRows.length > 0
-                            width: drawer.panelWidth
-                            title: "Favorites"
-                            theme: drawer.theme
-
-                            Repeater {
-                                model: drawer.model.drawerFavoriteRows
-
-                                delegate: DrawerNavRow {
-                                    required property var modelData
-
-                                    objectName: "drawerFavoriteRow_" + modelData.entityId
-                                    width: drawer.panelWidth
-                                    theme: drawer.theme
-                                    label: modelData.label
-                                    iconText: modelData.markText
-                                    iconFont: modelData.markFont
-                                    iconColor: modelData.markColor !== "" ? modelData.markColor : "transparent"
-                                    mirrored: modelData.markMirrored && Qt.application.layoutDirection === Qt.RightToLeft
-                                    selected: modelData.active
-                                    offersLongPress: true
-                                    onTapped: drawer.openRoute(modelData.route)
-                                    onLongPressed: drawer.model.openFavoriteMenu(modelData.type, modelData.entityId,
-                                                                                 mapToItem(null, 0, 0, width, height))
-                                }
-                            }
-                        }
-
-                        DrawerSection {
-                            objectName: "drawerFiltersSection"
-                            width: drawer.panelWidth
-                            title: "Saved Filters"
-                            theme: drawer.theme
-
-                            Repeater {
-                                model: drawer.model.savedFilterRows
-
-                                delegate: DrawerNavRow {
-                                    required property var modelData
-
-                                    objectName: "savedFilterRow_" + modelData.id
-                                    width: drawer.panelWidth
-                                    theme: drawer.theme
-                                    label: modelData.name
-                                    selected: drawer.model.location === modelData.route
-                                    offersLongPress: true
-                                    leading: "dot"
-                                    leadingColor: modelData.color !== "" ? modelData.color : drawer.theme.inkTertiary
-                                    onTapped: drawer.openRoute(modelData.route)
-                                    // The filter menu, anchored to the row.
-                                    onLongPressed: drawer.model.openFilterMenu(modelData.id, mapToItem(null, 0, 0, width, height), true)
-                                }
-                            }
-
-                            // The editor takes over from the drawer, which closes.
-                            DrawerActionRow {
-                                objectName: "drawerNewFilter"
-                                visible: drawer.model.collections.offersCreateFilter
-                                width: drawer.panelWidth
-                                theme: drawer.theme
-                                label: "New filter"
-                                iconText: ShellMetrics.iconText(0xF537)
-                                onTapped: {
-                                    drawer.close();
-                                    drawer.model.collections.createFilter();
-                                }
-                            }
-                        }
-
-                        DrawerSection {
-                            objectName: "drawerAreasSection"
-                            width: drawer.panelWidth
-                            title: "Areas"
-                            theme: drawer.theme
-
-                            SidebarAreasBody {
-                                width: drawer.panelWidth
-                                model: drawer.model
-                                theme: drawer.theme
-                                placeholderWidths: [120, 96, 140]
-
-                                Column {
-                                    // Only the areas over the drawer's view and near it are made.
-                                    ViewportList {
-                                        width: drawer.panelWidth
-                                        scroller: drawerContent
-                                        model: drawer.model.areaRows
-
-                                        delegate: DrawerAreaGroup {
-                                            required property var modelData
-
-                                            width: drawer.panelWidth
-                                            area: modelData
-                                            sidebar: drawer.model
-                                            location: drawer.model.location
-                                            theme: drawer.theme
-                                            onOpened: route => drawer.openRoute(route)
-                                            onMenuRequested: (areaId, anchor) => drawer.model.openAreaMenu(areaId, anchor, true)
-                                            onProjectMenuRequested: (projectId, anchor) => drawer.model.openDrawerProjectMenu(projectId, anchor)
-                                        }
-                                    }
-
-                                    DrawerActionRow {
-                                        objectName: "drawerNewArea"
-                                        width: drawer.panelWidth
-                                        theme: drawer.theme
-                                        label: "New area"
-                                        iconText: ShellMetrics.iconText(0xF537)
-                                        onTapped: drawer.model.createArea()
-                                    }
-                                }
-                            }
-                        }
-
-                        Item {
-                            width: 1
-                            height: 8
-                        }
-
-                        DrawerNavRow {
-                            objectName: "drawerTagsRow"
+                            objectName: "drawerFavoriteRow_" + modelData.entityId
                             width: drawer.panelWidth
                             theme: drawer.theme
-                            label: drawer.tagsEntry.label
-                            iconText: drawer.tagsEntry.iconText
-                            selectedIconText: drawer.tagsEntry.selectedIconText
-                            selected: drawer.tagsEntry.active
-                            onTapped: drawer.openRoute(drawer.tagsEntry.route)
-                        }
-
-                        Rows {
-                            model: drawer.model.drawerActionRows
-                        }
-
-                        Item {
-                            width: 1
-                            height: 8
+                            label: modelData.label
+                            iconText: modelData.markText
+                            iconFont: modelData.markFont
+                            iconColor: modelData.markColor !== "" ? modelData.markColor : "transparent"
+                            mirrored: modelData.markMirrored && Qt.application.layoutDirection === Qt.RightToLeft
+                            selected: modelData.active
+                            offersLongPress: true
+                            onTapped: drawer.openRoute(modelData.route)
+                            onLongPressed: drawer.model.openFavoriteMenu(modelData.type, modelData.entityId,
+                                                                         mapToItem(null, 0, 0, width, height))
                         }
                     }
+                }
+
+                DrawerSection {
+                    objectName: "drawerFiltersSection"
+                    width: drawer.panelWidth
+                    title: "Saved Filters"
+                    theme: drawer.theme
+
+                    Repeater {
+                        model: drawer.model.savedFilterRows
+
+                        delegate: DrawerNavRow {
+                            required property var modelData
+
+                            objectName: "savedFilterRow_" + modelData.id
+                            width: drawer.panelWidth
+                            theme: drawer.theme
+                            label: modelData.name
+                            selected: drawer.model.location === modelData.route
+                            offersLongPress: true
+                            leading: "dot"
+                            leadingColor: modelData.color !== "" ? modelData.color : drawer.theme.inkTertiary
+                            onTapped: drawer.openRoute(modelData.route)
+                            // The filter menu, anchored to the row.
+                            onLongPressed: drawer.model.openFilterMenu(modelData.id, mapToItem(null, 0, 0, width, height), true)
+                        }
+                    }
+
+                    // The editor takes over from the drawer, which closes.
+                    DrawerActionRow {
+                        objectName: "drawerNewFilter"
+                        visible: drawer.model.collections.offersCreateFilter
+                        width: drawer.panelWidth
+                        theme: drawer.theme
+                        label: "New filter"
+                        iconText: ShellMetrics.iconText(0xF537)
+                        onTapped: {
+                            drawer.close();
+                            drawer.model.collections.createFilter();
+                        }
+                    }
+                }
+
+                DrawerSection {
+                    objectName: "drawerAreasSection"
+                    width: drawer.panelWidth
+                    title: "Areas"
+                    theme: drawer.theme
+
+                    SidebarAreasBody {
+                        width: drawer.panelWidth
+                        model: drawer.model
+                        theme: drawer.theme
+                        placeholderWidths: [120, 96, 140]
+
+                        Column {
+                            // Only the areas over the drawer's view and near it are made.
+                            ViewportList {
+                                width: drawer.panelWidth
+                                scroller: drawerContent
+                                model: drawer.model.areaRows
+
+                                delegate: DrawerAreaGroup {
+                                    required property var modelData
+
+                                    width: drawer.panelWidth
+                                    area: modelData
+                                    sidebar: drawer.model
+                                    location: drawer.model.location
+                                    theme: drawer.theme
+                                    onOpened: route => drawer.openRoute(route)
+                                    onMenuRequested: (areaId, anchor) => drawer.model.openAreaMenu(areaId, anchor, true)
+                                    onProjectMenuRequested: (projectId, anchor) => drawer.model.openDrawerProjectMenu(projectId, anchor)
+                                }
+                            }
+
+                            DrawerActionRow {
+                                objectName: "drawerNewArea"
+                                width: drawer.panelWidth
+                                theme: drawer.theme
+                                label: "New area"
+                                iconText: ShellMetrics.iconText(0xF537)
+                                onTapped: drawer.model.createArea()
+                            }
+                        }
+                    }
+                }
+
+                Item {
+                    width: 1
+                    height: 8
+                }
+
+                DrawerNavRow {
+                    objectName: "drawerTagsRow"
+                    width: drawer.panelWidth
+                    theme: drawer.theme
+                    label: drawer.tagsEntry.label
+                    iconText: drawer.tagsEntry.iconText
+                    selectedIconText: drawer.tagsEntry.selectedIconText
+                    selected: drawer.tagsEntry.active
+                    onTapped: drawer.openRoute(drawer.tagsEntry.route)
+                }
+
+                Rows {
+                    model: drawer.model.drawerActionRows
+                }
+
+                Item {
+                    width: 1
+                    height: 8
                 }
             }
         }

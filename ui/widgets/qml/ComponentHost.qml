@@ -17,8 +17,6 @@ Item {
     implicitHeight: host.item ? host.item.implicitHeight : 0
 
     function rebuild() {
-        if (!host.ready)
-            return;
         // The old object leaves the scene at once: its deletion waits for the event loop, and until
         // then it would still show (and be found) beside the new one.
         if (host.item) {
@@ -52,11 +50,5 @@ Item {
     Component.onCompleted: {
         host.ready = true;
         host.rebuild();
-    }
-    // Taken down (a header's body swapped as the window turns wide), the host may wait for its
-    // deferred delete past the timer: it makes nothing more.
-    Component.onDestruction: {
-        host.ready = false;
-        later.stop();
     }
 }

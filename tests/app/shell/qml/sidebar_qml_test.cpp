@@ -301,8 +301,7 @@ public:
     }
     QQuickItem *drawerItem(const QString &name)
     {
-        auto *drawer = window->findChild<QQuickItem *>(QStringLiteral("drawer"));
-        auto *content = findShown(drawer, QStringLiteral("drawerContent"));
+        auto *content = window->findChild<QQuickItem *>(QStringLiteral("drawerContent"));
         return content ? findShown(content, name) : nullptr;
     }
 
