@@ -150,7 +150,10 @@ TEST_F(OrganizationPagesWindowTest, TheListShowsTheTreeSearchesFlatAndRefusesToD
 TEST_F(OrganizationPagesWindowTest, ALongPressDragInTheTreeMakesAChildButNeverUnderADescendant)
 {
     window.context->router()->go(QStringLiteral("/organizations"));
-    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("organizationRow_o2")) != nullptr; }));
+    // The first sync may build the rows anew: the row hovered and dragged is the one that stays.
+    ASSERT_TRUE(waitUntil([&] {
+        return rowsShownInOrderAndStill({QStringLiteral("o3"), QStringLiteral("o1"), QStringLiteral("o2")});
+    }));
     QQuickWindow *shown = window.context->window();
     // The row is the shared hover row: shaded and showing "More options" under the pointer.
     QQuickItem *acme = window.shownItem(QStringLiteral("organizationRow_o3"));
