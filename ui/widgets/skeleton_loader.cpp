@@ -125,9 +125,15 @@ void SkeletonLoader::reveal()
     updateShimmer();
 }
 
+void SkeletonLoader::retire()
+{
+    m_retired = true;
+    updateShimmer();
+}
+
 void SkeletonLoader::updateShimmer()
 {
-    const bool wanted = m_shown && !m_reducedMotion;
+    const bool wanted = m_shown && !m_reducedMotion && !m_retired;
     if (wanted == m_shimmer.isRepeating())
         return;
     if (wanted)
@@ -147,7 +153,14 @@ void showSkeletonLoader(std::unique_ptr<SkeletonLoader> &loader, bool shown, Sch
         announce();
         return;
     }
+    letGoOfSkeletonLoader(loader, announce);
+}
+
+void letGoOfSkeletonLoader(std::unique_ptr<SkeletonLoader> &loader, const std::function<void()> &announce)
+{
     const std::unique_ptr<SkeletonLoader> gone = std::move(loader);
+    if (gone)
+        gone->retire();
     announce();
 }
 

@@ -79,6 +79,9 @@ public:
     // Turning it on stops the sweep at once; turning it off restarts it.
     void setReducedMotion(bool reducedMotion);
     bool shimmerRunning() const { return m_shimmer.isRepeating(); }
+    // Stops the sweep for good, as the loader is about to go: a view's sweep follows it only while
+    // the view still stands, and a list takes the view of a dropped loader out as it is dropped.
+    void retire();
     int shimmerPeriodMs() const;
     // Where the sweep is now (0..1); frozen while stopped.
     double shimmerValue() const { return m_shimmer.value(); }
@@ -105,9 +108,15 @@ private:
     QString m_label;
     bool m_shown = false;
     bool m_reducedMotion = false;
+    bool m_retired = false;
     AnimationController m_shimmer;
     Timer m_revealTimer;
 };
+
+// Drops `loader`: its sweep stops, then `announce` runs before it goes, so the view lets go of it
+// first. A view's sweep left running when a list took the view out ticked on into bindings the
+// list had let go of, a crash inside the engine.
+void letGoOfSkeletonLoader(std::unique_ptr<SkeletonLoader> &loader, const std::function<void()> &announce);
 
 // Makes `loader` while `shown` and drops it otherwise; `announce` runs after a new one is made and
 // before an old one goes, so the view lets go of it first. Nothing happens when it already is so.

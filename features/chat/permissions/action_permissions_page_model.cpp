@@ -95,6 +95,8 @@ void ActionPermissionsPageModel::rebuild()
     m_state = next;
     // The view lets go of the old shimmer before it goes.
     std::unique_ptr<SkeletonLoader> gone = std::move(m_loadingSkeleton);
+    if (gone)
+        gone->retire();
     if (m_state == u"loading")
         m_loadingSkeleton = std::make_unique<SkeletonLoader>(m_container.scheduler());
     emit changed();

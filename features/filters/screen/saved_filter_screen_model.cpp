@@ -186,16 +186,8 @@ void SavedFilterScreenModel::watchResults()
 
 void SavedFilterScreenModel::showLoadingSkeleton(bool shown)
 {
-    if (shown == bool(m_loadingSkeleton))
-        return;
-    if (shown) {
-        m_loadingSkeleton = std::make_unique<SkeletonLoader>(m_container.scheduler(), QStringLiteral("this filter"));
-        emit loadingSkeletonChanged();
-        return;
-    }
-    // The view lets go of it before it goes.
-    const std::unique_ptr<SkeletonLoader> gone = std::move(m_loadingSkeleton);
-    emit loadingSkeletonChanged();
+    showSkeletonLoader(m_loadingSkeleton, shown, m_container.scheduler(), QStringLiteral("this filter"),
+                       [this] { emit loadingSkeletonChanged(); });
 }
 
 void SavedFilterScreenModel::setEmptyStates()

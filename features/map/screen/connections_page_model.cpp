@@ -228,8 +228,10 @@ void FoundConnectionsModel::refresh()
         emit changed();
         return;
     }
-    // The view lets go of the placeholder (the signal below) before it goes.
+    // Its sweep stops, and the view lets go of it (the signal below) before it goes.
     const std::unique_ptr<SkeletonLoader> placeholder = std::move(m_skeleton);
+    if (placeholder)
+        placeholder->retire();
     m_discoveries = value.value();
     m_state = m_discoveries.loaded ? QStringLiteral("ready") : QStringLiteral("hidden");
     m_empty = m_discoveries.page.items.empty() && !m_discoveries.page.nextCursor &&

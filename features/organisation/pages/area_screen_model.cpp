@@ -383,16 +383,8 @@ QString AreaScreenModel::bodyState() const
 
 void AreaScreenModel::showLoadingSkeleton(bool shown)
 {
-    if (shown == bool(m_loadingSkeleton))
-        return;
-    if (shown) {
-        m_loadingSkeleton = std::make_unique<SkeletonLoader>(m_container.scheduler(), m_view.loadingTitle);
-        emit loadingSkeletonChanged();
-        return;
-    }
-    // The view lets go of it before it goes.
-    const std::unique_ptr<SkeletonLoader> gone = std::move(m_loadingSkeleton);
-    emit loadingSkeletonChanged();
+    showSkeletonLoader(m_loadingSkeleton, shown, m_container.scheduler(), m_view.loadingTitle,
+                       [this] { emit loadingSkeletonChanged(); });
 }
 
 void AreaScreenModel::setNarrowWindow(bool narrow)

@@ -569,15 +569,8 @@ void ProjectPageModel::dropSectionAt(int insertIndex)
 
 void ProjectPageModel::showLoadingSkeleton(bool shown)
 {
-    if (shown == bool(m_loadingSkeleton))
-        return;
-    if (shown) {
-        m_loadingSkeleton = std::make_unique<SkeletonLoader>(m_container.scheduler(), m_skeletonTitle);
-        emit loadingSkeletonChanged();
-        return;
-    }
-    const std::unique_ptr<SkeletonLoader> gone = std::move(m_loadingSkeleton);
-    emit loadingSkeletonChanged();
+    showSkeletonLoader(m_loadingSkeleton, shown, m_container.scheduler(), m_skeletonTitle,
+                       [this] { emit loadingSkeletonChanged(); });
 }
 
 QString ProjectPageModel::firstTab() const

@@ -196,16 +196,8 @@ void PeopleListModel::rebuild()
 
 void PeopleListModel::showLoadingSkeleton(bool shown)
 {
-    if (shown == bool(m_loadingSkeleton))
-        return;
-    if (shown) {
-        m_loadingSkeleton = std::make_unique<SkeletonLoader>(m_container.scheduler(), QStringLiteral("people"));
-        emit loadingSkeletonChanged();
-        return;
-    }
-    // The view lets go of it before it goes.
-    const std::unique_ptr<SkeletonLoader> gone = std::move(m_loadingSkeleton);
-    emit loadingSkeletonChanged();
+    showSkeletonLoader(m_loadingSkeleton, shown, m_container.scheduler(), QStringLiteral("people"),
+                       [this] { emit loadingSkeletonChanged(); });
 }
 
 QString PeopleListModel::subtitle() const

@@ -77,6 +77,8 @@ void ArchivedPageModel::setState(const QString &state)
     std::unique_ptr<SkeletonLoader> gone;
     if (state != u"loading")
         gone = std::move(m_skeleton);
+    if (gone)
+        gone->retire();
     if (m_state == state && !gone)
         return;
     m_state = state;

@@ -1009,16 +1009,8 @@ void TodayScreenModel::setDaySectionItems(std::vector<KeyedItem> items)
 
 void TodayScreenModel::showLoadingSkeleton(bool shown)
 {
-    if (shown == bool(m_loadingSkeleton))
-        return;
-    if (shown) {
-        m_loadingSkeleton = std::make_unique<SkeletonLoader>(m_container.scheduler(), loadingLabel(m_kind));
-        emit loadingSkeletonChanged();
-        return;
-    }
-    // The view lets go of it before it goes.
-    const std::unique_ptr<SkeletonLoader> gone = std::move(m_loadingSkeleton);
-    emit loadingSkeletonChanged();
+    showSkeletonLoader(m_loadingSkeleton, shown, m_container.scheduler(), loadingLabel(m_kind),
+                       [this] { emit loadingSkeletonChanged(); });
 }
 
 void TodayScreenModel::retry()

@@ -5,6 +5,7 @@
 #include "ui/theme/theme.h"
 
 #include <QImage>
+#include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -32,9 +33,25 @@ Window {
     required property QtObject skeletonModel
     required property QtObject emptyModel
     required property QtObject appTheme
+    // A list's placeholder, as a page lists its loading skeleton while it loads.
+    property QtObject placeholder: null
     width: 400
     height: 400
     color: appTheme.background
+
+    Repeater {
+        model: placeholder !== null ? [placeholder] : []
+
+        SkeletonLoader {
+            id: listed
+            required property QtObject modelData
+            objectName: "listedLoader"
+            x: 200; y: 0; width: 200; height: 100
+            model: listed.modelData
+            theme: appTheme
+            SkeletonBox { loader: listed; theme: appTheme; width: 180; height: 40 }
+        }
+    }
 
     SkeletonLoader {
         id: skeleton
@@ -154,6 +171,30 @@ TEST_F(WidgetsQmlTest, TheSweepOutlivesItsBoxesAndStopsWhenItsModelGoes)
     ASSERT_NE(loader, nullptr);
     EXPECT_FALSE(loader->property("sweeping").toBool());
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join(u'\n').toStdString();
+}
+
+// A page that lets go of its loading skeleton takes the skeleton's view out of a list: the sweep
+// stops first, so it never ticks on into bindings the list's delegate let go of.
+TEST_F(WidgetsQmlTest, ASkeletonListedByAPageStopsSweepingBeforeItsViewLeavesTheList)
+{
+    load(false);
+    auto placeholder = std::make_unique<SkeletonLoader>(scheduler, QStringLiteral("what was found"));
+    window->setProperty("placeholder", QVariant::fromValue(static_cast<QObject *>(placeholder.get())));
+    scheduler.advance(150ms);
+    QQuickItem *listed = item("listedLoader");
+    ASSERT_NE(listed, nullptr);
+    QPointer<QObject> sweep;
+    for (QObject *child : listed->findChildren<QObject *>())
+        if (child->inherits("QQuickAbstractAnimation"))
+            sweep = child;
+    ASSERT_TRUE(sweep);
+    ASSERT_TRUE(sweep->property("running").toBool());
+
+    letGoOfSkeletonLoader(
+        placeholder, [&] { window->setProperty("placeholder", QVariant::fromValue<QObject *>(nullptr)); });
+    EXPECT_FALSE(placeholder);
+    ASSERT_TRUE(sweep) << "the view waits for its deferred delete";
+    EXPECT_FALSE(sweep->property("running").toBool()) << "the sweep ran on in a view the list let go of";
 }
 
 TEST_F(WidgetsQmlTest, EmptyStateShowsIconAndTitleAtOnceUnderReducedMotion)

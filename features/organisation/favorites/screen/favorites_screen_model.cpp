@@ -157,16 +157,8 @@ void FavoritesScreenModel::rebuild()
 
 void FavoritesScreenModel::showLoadingSkeleton(bool shown)
 {
-    if (shown == bool(m_loadingSkeleton))
-        return;
-    if (shown) {
-        m_loadingSkeleton = std::make_unique<SkeletonLoader>(m_container.scheduler(), QStringLiteral("favorites"));
-        emit loadingSkeletonChanged();
-        return;
-    }
-    // The view lets go of it before it goes.
-    const std::unique_ptr<SkeletonLoader> gone = std::move(m_loadingSkeleton);
-    emit loadingSkeletonChanged();
+    showSkeletonLoader(m_loadingSkeleton, shown, m_container.scheduler(), QStringLiteral("favorites"),
+                       [this] { emit loadingSkeletonChanged(); });
 }
 
 int FavoritesScreenModel::positionOf(const QString &key) const
