@@ -11,6 +11,7 @@ namespace quellory {
 namespace {
 
 using TaskShelf = std::vector<TaskRef>;
+using ShelvesByPlace = QHash<QString, TaskShelf>;
 using LeavingTasks = std::vector<const Task *>;
 
 // Takes `leaving` off `shelf`, one pass over the shelf; true when that leaves it empty.
@@ -42,30 +43,30 @@ void takeOffShelves(std::map<QDate, TaskShelf> &shelves, std::map<QDate, Leaving
     }
 }
 
+void takeOffShelves(ShelvesByPlace &shelves, QHash<QString, LeavingTasks> &leaving)
+{
+    for (auto left = leaving.begin(); left != leaving.end(); ++left) {
+        const auto shelf = shelves.find(left.key());
+        if (shelf != shelves.end() && takeOffShelf(shelf.value(), left.value()))
+            shelves.erase(shelf);
+    }
+}
+
+std::vector<TaskRef> tasksOn(const ShelvesByPlace &shelves, const QString &key)
+{
+    const auto shelf = shelves.constFind(key);
+    return shelf == shelves.cend() ? std::vector<TaskRef>() : *shelf;
+}
+
 } // namespace
 
 struct OpenTaskIndex::Leaving {
     std::map<QDate, LeavingTasks> byDay;
     LeavingTasks deadlineFirst;
     LeavingTasks inbox;
-    // By the place's slot.
-    std::map<std::size_t, LeavingTasks> byProject;
-    std::map<std::size_t, LeavingTasks> byAreaAlone;
+    QHash<QString, LeavingTasks> byProject;
+    QHash<QString, LeavingTasks> byAreaAlone;
 };
-
-OpenTaskIndex::Shelf &OpenTaskIndex::PlaceShelves::shelfOf(const QString &key)
-{
-    const std::size_t slot = keys.slotOf(key);
-    if (slot == shelves.size())
-        shelves.emplace_back();
-    return shelves[slot];
-}
-
-std::vector<TaskRef> OpenTaskIndex::PlaceShelves::tasksOf(const QString &key) const
-{
-    const std::optional<std::size_t> slot = keys.find(key);
-    return slot ? shelves[*slot] : std::vector<TaskRef>();
-}
 
 OpenTaskIndex::Filing OpenTaskIndex::filingOf(const TaskRef &task)
 {
@@ -93,9 +94,9 @@ void OpenTaskIndex::file(const Filing &filing, TaskRef task)
     if (filing.inbox)
         m_inbox.push_back(std::move(task));
     else if (filing.project)
-        m_byProject.shelfOf(*task->projectId).push_back(std::move(task));
+        m_byProject[*task->projectId].push_back(std::move(task));
     else if (filing.areaAlone)
-        m_byAreaAlone.shelfOf(*task->areaId).push_back(std::move(task));
+        m_byAreaAlone[*task->areaId].push_back(std::move(task));
 }
 
 void OpenTaskIndex::noteLeaving(Leaving &leaving, const Filing &filing, const TaskRef &task)
@@ -107,9 +108,9 @@ void OpenTaskIndex::noteLeaving(Leaving &leaving, const Filing &filing, const Ta
     if (filing.inbox)
         leaving.inbox.push_back(task.get());
     if (filing.project)
-        leaving.byProject[m_byProject.keys.slotOf(*task->projectId)].push_back(task.get());
+        leaving.byProject[*task->projectId].push_back(task.get());
     if (filing.areaAlone)
-        leaving.byAreaAlone[m_byAreaAlone.keys.slotOf(*task->areaId)].push_back(task.get());
+        leaving.byAreaAlone[*task->areaId].push_back(task.get());
 }
 
 void OpenTaskIndex::takeOff(Leaving &leaving)
@@ -119,10 +120,8 @@ void OpenTaskIndex::takeOff(Leaving &leaving)
         takeOffShelf(m_deadlineFirst, leaving.deadlineFirst);
     if (!leaving.inbox.empty())
         takeOffShelf(m_inbox, leaving.inbox);
-    for (auto &[slot, tasks] : leaving.byProject)
-        takeOffShelf(m_byProject.shelves[slot], tasks);
-    for (auto &[slot, tasks] : leaving.byAreaAlone)
-        takeOffShelf(m_byAreaAlone.shelves[slot], tasks);
+    takeOffShelves(m_byProject, leaving.byProject);
+    takeOffShelves(m_byAreaAlone, leaving.byAreaAlone);
 }
 
 void OpenTaskIndex::noteChange(OpenTaskFilingChanges &changes, const Filing &filing)
@@ -141,8 +140,8 @@ OpenTaskFilingChanges OpenTaskIndex::bringTo(const std::shared_ptr<const Decoded
         m_byDay.clear();
         m_deadlineFirst.clear();
         m_inbox.clear();
-        m_byProject = {};
-        m_byAreaAlone = {};
+        m_byProject.clear();
+        m_byAreaAlone.clear();
     }
     OpenTaskFilingChanges changes;
     // A record that moved far in the list is reported both as new and as gone: the shelves hold it
@@ -211,12 +210,12 @@ std::vector<TaskRef> OpenTaskIndex::inbox() const
 
 std::vector<TaskRef> OpenTaskIndex::inProject(const QString &projectId) const
 {
-    return m_byProject.tasksOf(projectId);
+    return tasksOn(m_byProject, projectId);
 }
 
 std::vector<TaskRef> OpenTaskIndex::inAreaAlone(const QString &areaId) const
 {
-    return m_byAreaAlone.tasksOf(areaId);
+    return tasksOn(m_byAreaAlone, areaId);
 }
 
 } // namespace quellory
