@@ -3,6 +3,7 @@
 #include "platform/json/json_simd_reader.h"
 
 #include <QQmlContext>
+#include <QQmlProperty>
 #include <QQuickItem>
 #include <QThreadPool>
 
@@ -23,7 +24,10 @@ void blockWithChildren(QObject *object)
 
 // An animation of its own (a skeleton's shimmer, a sequence on a property) or a timer: each of its
 // ticks runs the page's bindings or scripts by itself. An animation inside a group, a behaviour or
-// a transition runs as its owner says and is not stopped on its own.
+// a transition runs as its owner says and is not stopped on its own. One that waits stops too: the
+// stop is written as QML writes it, which takes a `running` binding away with it, so nothing the
+// page's quietened models do not own (a skeleton's model, revealed once its delay is up) starts it
+// again.
 void stopIfRunningByItself(QObject *object)
 {
     const auto ownedByAnother = [](const QObject *animation) {
@@ -33,8 +37,8 @@ void stopIfRunningByItself(QObject *object)
     };
     const bool runsByItself = object->inherits("QQmlTimer") ||
                               (object->inherits("QQuickAbstractAnimation") && !ownedByAnother(object));
-    if (runsByItself && object->property("running").toBool())
-        object->setProperty("running", false);
+    if (runsByItself)
+        QQmlProperty::write(object, QStringLiteral("running"), false);
 }
 
 // Every animation and timer of `item` and the items under it, the delegates of its lists included.

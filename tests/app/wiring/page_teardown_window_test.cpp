@@ -113,36 +113,50 @@ TEST(PageTeardownWindowTest, ATakenDownPagesModelNoLongerReachesItsView)
     EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("completedPage")) != nullptr; }));
 }
 
-// What runs by itself (an endless animation, a repeating timer), made inside `parent` in its
-// context. Its animation and timer, for the test to watch.
-std::vector<QPointer<QObject>> runSomethingInside(QQmlEngine &engine, QQuickItem *parent)
+// What runs by itself, made inside `parent` in its context: an endless animation and a repeating
+// timer, and another of each that waits until `revealed` (as a skeleton's sweep waits for its
+// reveal, which its own model times).
+QQuickItem *runSomethingInside(QQmlEngine &engine, QQuickItem *parent)
 {
     QQmlComponent component(&engine);
     component.setData(
         "import QtQuick\n"
         "Item {\n"
         "    property real phase\n"
+        "    property real sweep\n"
+        "    property bool revealed: false\n"
         "    NumberAnimation on phase { from: 0; to: 1; duration: 500; loops: Animation.Infinite }\n"
         "    Timer { interval: 50; repeat: true; running: true }\n"
+        "    NumberAnimation on sweep { from: 0; to: 1; duration: 500; loops: Animation.Infinite; running: "
+        "revealed }\n"
+        "    Timer { interval: 50; repeat: true; running: revealed }\n"
         "}",
         QUrl(QStringLiteral("qrc:/page_teardown_test/Runner.qml")));
     auto *runner = qobject_cast<QQuickItem *>(component.create(qmlContext(parent)));
     if (!runner)
-        return {};
+        return nullptr;
     runner->setParent(parent);
     runner->setParentItem(parent);
-    std::vector<QPointer<QObject>> running;
+    return runner;
+}
+
+// The names of `runner`'s animations and timers that run now.
+QStringList runningIn(QObject *runner)
+{
+    QStringList running;
     for (QObject *object : runner->findChildren<QObject *>()) {
         if (object->property("running").toBool())
-            running.emplace_back(object);
+            running << QString::fromLatin1(object->metaObject()->className());
     }
     return running;
 }
 
 // A page waiting for its deferred delete kept its animations and timers going (a skeleton's shimmer
 // when the page was left while loading): each tick ran the page's bindings while the engine let go
-// of their contexts, a crash inside the engine. Taken down, the page stops them, its rows' too.
-TEST(PageTeardownWindowTest, ATakenDownPagesAnimationsAndTimersStop)
+// of their contexts, a crash inside the engine. Taken down, the page stops them, its rows' too, and
+// they stay stopped: a skeleton's model lives outside the page's quietened models, and its reveal
+// after the page was left started the sweep again through the sweep's `running` binding.
+TEST(PageTeardownWindowTest, ATakenDownPagesAnimationsAndTimersStopAndStayStopped)
 {
     StandInWindow window;
     window.seedTask(QStringLiteral("t-1"), QStringLiteral("Errand"));
@@ -155,19 +169,23 @@ TEST(PageTeardownWindowTest, ATakenDownPagesAnimationsAndTimersStop)
         row = window.shownItem(QStringLiteral("taskRow_t-1"));
         return page && row;
     }));
-    std::vector<QPointer<QObject>> running = runSomethingInside(window.context->engine(), page);
-    const std::vector<QPointer<QObject>> inRow = runSomethingInside(window.context->engine(), row);
-    running.insert(running.end(), inRow.begin(), inRow.end());
-    ASSERT_EQ(running.size(), 4u) << "an animation and a timer in each";
+    const std::vector<QPointer<QQuickItem>> runners = {runSomethingInside(window.context->engine(), page),
+                                                       runSomethingInside(window.context->engine(), row)};
+    for (const QPointer<QQuickItem> &runner : runners) {
+        ASSERT_TRUE(runner);
+        ASSERT_EQ(runningIn(runner).size(), 2) << "an animation and a timer in each, two more waiting";
+    }
 
     std::optional<QStringList> stillRunning;
     QObject::connect(window.context->pageStack(), &QAbstractItemModel::rowsRemoved, page, [&] {
         if (stillRunning)
             return;
         stillRunning.emplace();
-        for (const QPointer<QObject> &object : running) {
-            if (object && object->property("running").toBool())
-                stillRunning->push_back(QString::fromLatin1(object->metaObject()->className()));
+        for (const QPointer<QQuickItem> &runner : runners) {
+            if (!runner)
+                continue;
+            runner->setProperty("revealed", true);
+            *stillRunning += runningIn(runner);
         }
     });
     window.context->router()->go(QStringLiteral("/tasks/completed"));
