@@ -11,7 +11,6 @@ namespace quellory {
 namespace {
 
 using TaskShelf = std::vector<TaskRef>;
-using ShelvesByPlace = QHash<QString, TaskShelf>;
 using LeavingTasks = std::vector<const Task *>;
 
 // Takes `leaving` off `shelf`, one pass over the shelf; true when that leaves it empty.
@@ -43,30 +42,30 @@ void takeOffShelves(std::map<QDate, TaskShelf> &shelves, std::map<QDate, Leaving
     }
 }
 
-void takeOffShelves(ShelvesByPlace &shelves, QHash<QString, LeavingTasks> &leaving)
-{
-    for (auto left = leaving.begin(); left != leaving.end(); ++left) {
-        const auto shelf = shelves.find(left.key());
-        if (shelf != shelves.end() && takeOffShelf(shelf.value(), left.value()))
-            shelves.erase(shelf);
-    }
-}
-
-std::vector<TaskRef> tasksOn(const ShelvesByPlace &shelves, const QString &key)
-{
-    const auto shelf = shelves.constFind(key);
-    return shelf == shelves.cend() ? std::vector<TaskRef>() : *shelf;
-}
-
 } // namespace
 
 struct OpenTaskIndex::Leaving {
     std::map<QDate, LeavingTasks> byDay;
     LeavingTasks deadlineFirst;
     LeavingTasks inbox;
-    QHash<QString, LeavingTasks> byProject;
-    QHash<QString, LeavingTasks> byAreaAlone;
+    // By the place's slot.
+    std::map<std::size_t, LeavingTasks> byProject;
+    std::map<std::size_t, LeavingTasks> byAreaAlone;
 };
+
+OpenTaskIndex::Shelf &OpenTaskIndex::PlaceShelves::shelfOf(const QString &key)
+{
+    const std::size_t slot = keys.slotOf(key);
+    if (slot == shelves.size())
+        shelves.emplace_back();
+    return shelves[slot];
+}
+
+std::vector<TaskRef> OpenTaskIndex::PlaceShelves::tasksOf(const QString &key) const
+{
+    const std::optional<std::size_t> slot = keys.find(key);
+    return slot ? shelves[*slot] : std::vector<TaskRef>();
+}
 
 OpenTaskIndex::Filing OpenTaskIndex::filingOf(const TaskRef &task)
 {
@@ -94,9 +93,9 @@ void OpenTaskIndex::file(const Filing &filing, TaskRef task)
     if (filing.inbox)
         m_inbox.push_back(std::move(task));
     else if (filing.project)
-        m_byProject[*task->projectId].push_back(std::move(task));
+        m_byProject.shelfOf(*task->projectId).push_back(std::move(task));
     else if (filing.areaAlone)
-        m_byAreaAlone[*task->areaId].push_back(std::move(task));
+        m_byAreaAlone.shelfOf(*task->areaId).push_back(std::move(task));
 }
 
 void OpenTaskIndex::noteLeaving(Leaving &leaving, const Filing &filing, const TaskRef &task)
@@ -108,9 +107,9 @@ void OpenTaskIndex::noteLeaving(Leaving &leaving, const Filing &filing, const Ta
     if (filing.inbox)
         leaving.inbox.push_back(task.get());
     if (filing.project)
-        leaving.byProject[*task->projectId].push_back(task.get());
+        leaving.byProject[m_byProject.keys.slotOf(*task->projectId)].push_back(task.get());
     if (filing.areaAlone)
-        leaving.byAreaAlone[*task->areaId].push_back(task.get());
+        leaving.byAreaAlone[m_byAreaAlone.keys.slotOf(*task->areaId)].push_back(task.get());
 }
 
 void OpenTaskIndex::takeOff(Leaving &leaving)
@@ -120,8 +119,10 @@ void OpenTaskIndex::takeOff(Leaving &leaving)
         takeOffShelf(m_deadlineFirst, leaving.deadlineFirst);
     if (!leaving.inbox.empty())
         takeOffShelf(m_inbox, leaving.inbox);
-    takeOffShelves(m_byProject, leaving.byProject);
-    takeOffShelves(m_byAreaAlone, leaving.byAreaAlone);
+    for (auto &[slot, tasks] : leaving.byProject)
+        takeOffShelf(m_byProject.shelves[slot], tasks);
+    for (auto &[slot, tasks] : leaving.byAreaAlone)
+        takeOffShelf(m_byAreaAlone.shelves[slot], tasks);
 }
 
 void OpenTaskIndex::noteChange(OpenTaskFilingChanges &changes, const Filing &filing)
@@ -140,8 +141,8 @@ OpenTaskFilingChanges OpenTaskIndex::bringTo(const std::shared_ptr<const Decoded
         m_byDay.clear();
         m_deadlineFirst.clear();
         m_inbox.clear();
-        m_byProject.clear();
-        m_byAreaAlone.clear();
+        m_byProject = {};
+        m_byAreaAlone = {};
     }
     OpenTaskFilingChanges changes;
     // A record that moved far in the list is reported both as new and as gone: the shelves hold it
@@ -210,12 +211,12 @@ std::vector<TaskRef> OpenTaskIndex::inbox() const
 
 std::vector<TaskRef> OpenTaskIndex::inProject(const QString &projectId) const
 {
-    return tasksOn(m_byProject, projectId);
+    return m_byProject.tasksOf(projectId);
 }
 
 std::vector<TaskRef> OpenTaskIndex::inAreaAlone(const QString &areaId) const
 {
-    return tasksOn(m_byAreaAlone, areaId);
+    return m_byAreaAlone.tasksOf(areaId);
 }
 
 } // namespace quellory

@@ -6,6 +6,7 @@
 // the task list: a change of the list files only the tasks that changed, so those lists read their
 // tasks from it instead of judging every cached task.
 
+#include "core/items/lists/key_slots.h"
 #include "core/model/tasks_notes.h"
 #include "core/store/collections/record_memo.h"
 
@@ -74,7 +75,7 @@ private:
     struct Leaving;
     static Filing filingOf(const TaskRef &task);
     void file(const Filing &filing, TaskRef task);
-    static void noteLeaving(Leaving &leaving, const Filing &filing, const TaskRef &task);
+    void noteLeaving(Leaving &leaving, const Filing &filing, const TaskRef &task);
     void takeOff(Leaving &leaving);
     static void noteChange(OpenTaskFilingChanges &changes, const Filing &filing);
 
@@ -83,8 +84,15 @@ private:
     std::map<QDate, Shelf> m_byDay;
     Shelf m_deadlineFirst;
     Shelf m_inbox;
-    QHash<QString, Shelf> m_byProject;
-    QHash<QString, Shelf> m_byAreaAlone;
+    // A place's shelf by its key's slot: an empty shelf stays.
+    struct PlaceShelves {
+        KeySlots keys;
+        std::vector<Shelf> shelves;
+        Shelf &shelfOf(const QString &key);
+        std::vector<TaskRef> tasksOf(const QString &key) const;
+    };
+    PlaceShelves m_byProject;
+    PlaceShelves m_byAreaAlone;
 };
 
 } // namespace quellory

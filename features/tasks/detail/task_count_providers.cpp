@@ -1,10 +1,11 @@
 #include "features/tasks/public/task_count_providers.h"
 
+#include "core/items/lists/key_slots.h"
+#include "core/items/lists/task_list_providers.h"
+#include "core/items/lookups/item_lookups.h"
 #include "core/store/collections/collection_providers.h"
 #include "core/store/collections/record_memo.h"
-#include "core/items/lookups/item_lookups.h"
 #include "features/tasks/public/completed_tasks.h"
-#include "core/items/lists/task_list_providers.h"
 
 #include <QHash>
 #include <QSet>
@@ -23,10 +24,9 @@ public:
     // Brings the counts to `list`; answers a number that moves on whenever they changed.
     quint64 bringTo(const TaskListSnapshot &list, TaskCountKey key)
     {
-        // A task's result is the text of its key as the task holds it, null for a task not counted.
-        // The first list of an account brings a hundred thousand tasks, which are read on several
-        // threads at once; the tasks read together share one copy of each key, so that a key's slot
-        // is then found by the copy's address, and by the key itself only for a copy not met before.
+        // A task's result is the text of its key as the task holds it, null for a task not counted:
+        // the first list of an account brings a hundred thousand tasks, which are read on several
+        // threads at once, and the slot is then found by the address (KeySlots).
         const auto keyTextOf = [key](const TaskRef &task) -> const QChar * {
             const std::optional<QString> &id = key(*task);
             return id && !task->parentId && !task->completedAt ? id->constData() : nullptr;
@@ -39,19 +39,13 @@ public:
                 }
             };
         };
-        // The copies met are held, so that an address never stands for another key; a list whose
-        // keys were each read on their own (no shared copies) would make many.
-        if (m_slotByCopy.size() > kMaxCopies) {
-            m_slotByCopy.clear();
-            m_copies.clear();
-        }
         m_memo.updateComputingInParallel(list, keyTextOf, add(1), add(-1));
         if (m_stale) {
             ++m_serial;
             m_result.clear();
-            for (std::size_t i = 0; i < m_keys.size(); ++i) {
+            for (std::size_t i = 0; i < m_counts.size(); ++i) {
                 if (m_counts[i] > 0)
-                    m_result.emplace(m_keys[i], m_counts[i]);
+                    m_result.emplace(m_slots.keyOf(i), m_counts[i]);
             }
             m_stale = false;
         }
@@ -61,31 +55,20 @@ public:
     const CountsById &counts() const { return m_result; }
 
 private:
-    static constexpr qsizetype kMaxCopies = 1 << 14;
-
     // `text` is the data of key(*task).
     std::size_t slotOf(const QChar *text, const TaskRef &task, TaskCountKey key)
     {
-        if (const auto at = m_slotByCopy.constFind(text); at != m_slotByCopy.cend())
-            return *at;
-        const QString &id = *key(*task);
-        auto slot = m_slots.constFind(id);
-        if (slot == m_slots.cend()) {
-            slot = m_slots.insert(id, m_keys.size());
-            m_keys.push_back(id);
+        if (const std::optional<std::size_t> known = m_slots.slotOfCopy(text))
+            return *known;
+        const std::size_t slot = m_slots.slotOf(*key(*task));
+        if (slot == m_counts.size())
             m_counts.push_back(0);
-        }
-        m_slotByCopy.insert(text, *slot);
-        m_copies.push_back(id);
-        return *slot;
+        return slot;
     }
 
     RecordMemo<Task, const QChar *> m_memo;
-    QHash<QString, std::size_t> m_slots;
-    QHash<const QChar *, std::size_t> m_slotByCopy;
-    std::vector<QString> m_copies;
-    std::vector<QString> m_keys;
-    std::vector<int> m_counts;
+    KeySlots m_slots;
+    std::vector<int> m_counts; // by slot
     bool m_stale = true;
     CountsById m_result;
     quint64 m_serial = 0;
