@@ -6,6 +6,7 @@
 #include "tests/app/wiring/stand_in_window.h"
 #include "tests/app/wiring/stored_links.h"
 #include "tests/app/wiring/window_shots.h"
+#include "tests/support/qml_warnings.h"
 
 #include "features/organisation/pages/area_screen_model.h"
 #include "features/tasks/public/multi_select.h"
@@ -413,6 +414,33 @@ TEST(AreaPageWindowTest, TwoNotesAreChosenAndMovedIntoAProjectTogether)
             std::chrono::seconds(5)))
             << id;
     }
+    window.settleRequests();
+}
+
+// An area with nothing in it says so under its header, in the room the list has; the list made
+// that notice without a warning.
+TEST(AreaPageWindowTest, AnEmptyAreaSaysSo)
+{
+    QmlWarnings warnings(QStringLiteral("QQmlComponent"));
+    StandInWindow window;
+    window.service.entities().create(QStringLiteral("areas"), window.adaId,
+                                     {{"id", "home"}, {"name", "Home"}, {"sort_order", 0}});
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    window.context->window()->resize(1280, 800);
+    window.context->router()->go(QStringLiteral("/areas/home"));
+    QQuickItem *notice = nullptr;
+    ASSERT_TRUE(
+        waitUntil([&] { return (notice = window.shownItem(QStringLiteral("areaEmpty"))) != nullptr; }));
+    EXPECT_EQ(notice->property("heading").toString(), QStringLiteral("Empty area"));
+    QQuickItem *list = window.shownItem(QStringLiteral("areaList"));
+    ASSERT_TRUE(list);
+    const QRectF shown = notice->mapRectToItem(list, QRectF(0, 0, notice->width(), notice->height()));
+    EXPECT_GT(shown.top(), 0);
+    EXPECT_LT(shown.bottom(), list->height());
+    saveThemeShots(window, QStringLiteral("area-empty"), 1280);
+    saveThemeShots(window, QStringLiteral("area-empty"), 480);
+    EXPECT_TRUE(QmlWarnings::messages().isEmpty()) << QmlWarnings::messages().join(u'\n').toStdString();
     window.settleRequests();
 }
 

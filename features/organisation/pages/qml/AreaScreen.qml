@@ -19,6 +19,42 @@ import Quellory.Ui.Theme
 PageScaffold {
     id: root
 
+    // A glyph, a heading and a line, centred: the missing area's notice and the empty area's.
+    component Notice: Column {
+        id: notice
+
+        property string glyph
+        property string heading
+        property string line
+
+        spacing: 8
+
+        Text {
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: ControlIcons.icon(notice.glyph === "area" ? 0xEE36 : 0xE568)
+            textFormat: Text.PlainText
+            font.family: ControlIcons.family
+            font.pixelSize: 48
+            color: root.theme.inkMuted
+        }
+        Text {
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: notice.heading
+            textFormat: Text.PlainText
+            color: root.theme.ink
+            font: root.theme.textFont("titleMedium")
+        }
+        Text {
+            width: notice.width
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            text: notice.line
+            textFormat: Text.PlainText
+            color: root.theme.inkSecondary
+            font: root.theme.textFont("bodyMedium")
+        }
+    }
+
     required property AreaScreenModel screen
     // The area's connections section, when the window gives one: it follows the list's last row.
     property Item connections: null
@@ -249,41 +285,6 @@ PageScaffold {
             theme: root.theme
         }
 
-        component Notice: Column {
-            id: notice
-
-            property string glyph
-            property string heading
-            property string line
-
-            spacing: 8
-
-            Text {
-                anchors.horizontalCenter: parent.horizontalCenter
-                text: ControlIcons.icon(notice.glyph === "area" ? 0xEE36 : 0xE568)
-                textFormat: Text.PlainText
-                font.family: ControlIcons.family
-                font.pixelSize: 48
-                color: root.theme.inkMuted
-            }
-            Text {
-                anchors.horizontalCenter: parent.horizontalCenter
-                text: notice.heading
-                textFormat: Text.PlainText
-                color: root.theme.ink
-                font: root.theme.textFont("titleMedium")
-            }
-            Text {
-                width: notice.width
-                horizontalAlignment: Text.AlignHCenter
-                wrapMode: Text.Wrap
-                text: notice.line
-                textFormat: Text.PlainText
-                color: root.theme.inkSecondary
-                font: root.theme.textFont("bodyMedium")
-            }
-        }
-
         Notice {
             objectName: "areaNotFound"
             visible: root.screen.bodyState === "notFound"
@@ -315,28 +316,12 @@ PageScaffold {
             model: root.screen.itemModel
             boundsBehavior: Flickable.DragAndOvershootBounds
             reuseItems: false
-            // Room after the rows for the connections section, which sits there.
-            bottomMargin: listConnectionsSlot.height
+            // Room after the rows for the empty area's notice and the connections section, which
+            // sit there.
+            bottomMargin: emptyRoom.height + listConnectionsSlot.height
             ScrollBar.vertical: AppScrollBar { theme: root.theme }
 
             onDragEnded: if (list.contentY < list.originY - 64) root.screen.pullToRefresh()
-
-            footer: Item {
-                width: list.width
-                height: root.screen.bodyState === "empty" ? Math.max(list.height - list.contentHeight, emptyNotice.implicitHeight + 48) : 0
-
-                Notice {
-                    id: emptyNotice
-
-                    objectName: "areaEmpty"
-                    visible: root.screen.bodyState === "empty"
-                    anchors.centerIn: parent
-                    width: Math.min(parent.width - 40, 360)
-                    glyph: "area"
-                    heading: "Empty area"
-                    line: "Add a task, or start a project from the area's menu."
-                }
-            }
 
             delegate: Item {
                 id: entry
@@ -502,6 +487,30 @@ PageScaffold {
             }
         }
 
+        // The empty area's notice after the list's (absent) rows, in the room the connections section
+        // leaves. Made here rather than as the list's footer: the list could not make a component of
+        // this file's in its own context, and the notice never showed.
+        Item {
+            id: emptyRoom
+
+            parent: list.contentItem
+            visible: list.visible && root.screen.bodyState === "empty"
+            y: list.originY + list.contentHeight
+            width: list.width
+            height: visible ? Math.max(list.height - listConnectionsSlot.height, emptyNotice.implicitHeight + 48) : 0
+
+            Notice {
+                id: emptyNotice
+
+                objectName: "areaEmpty"
+                anchors.centerIn: parent
+                width: Math.min(parent.width - 40, 360)
+                glyph: "area"
+                heading: "Empty area"
+                line: "Add a task, or start a project from the area's menu."
+            }
+        }
+
         // The connections section after the list's last row, scrolling with it.
         Item {
             id: listConnectionsSlot
@@ -510,7 +519,7 @@ PageScaffold {
             parent: list.contentItem
             visible: list.visible
             x: Math.max(0, (list.width - width) / 2)
-            y: list.originY + list.contentHeight
+            y: emptyRoom.y + emptyRoom.height
             width: Math.min(list.width - 40, 720)
             height: root.connections ? root.connections.height + 48 : 0
 
