@@ -143,13 +143,13 @@ void SkeletonLoader::updateShimmer()
     emit shimmerRunningChanged();
 }
 
-void showSkeletonLoader(std::unique_ptr<SkeletonLoader> &loader, bool shown, Scheduler &scheduler,
-                        const QString &label, const std::function<void()> &announce)
+void showSkeletonLoader(QObject *owner, std::unique_ptr<SkeletonLoader> &loader, bool shown,
+                        Scheduler &scheduler, const QString &label, const std::function<void()> &announce)
 {
     if (shown == bool(loader))
         return;
     if (shown) {
-        loader = std::make_unique<SkeletonLoader>(scheduler, label);
+        loader = std::make_unique<SkeletonLoader>(scheduler, label, false, owner);
         announce();
         return;
     }

@@ -120,7 +120,10 @@ void letGoOfSkeletonLoader(std::unique_ptr<SkeletonLoader> &loader, const std::f
 
 // Makes `loader` while `shown` and drops it otherwise; `announce` runs after a new one is made and
 // before an old one goes, so the view lets go of it first. Nothing happens when it already is so.
-void showSkeletonLoader(std::unique_ptr<SkeletonLoader> &loader, bool shown, Scheduler &scheduler,
-                        const QString &label, const std::function<void()> &announce);
+// The loader is made as `owner`'s child (the screen model that holds it): a page taken down
+// silences its models and their children, and a loader outside them went on signalling into the
+// page's bindings (its reveal, its drop) until the page was deleted.
+void showSkeletonLoader(QObject *owner, std::unique_ptr<SkeletonLoader> &loader, bool shown,
+                        Scheduler &scheduler, const QString &label, const std::function<void()> &announce);
 
 } // namespace quellory

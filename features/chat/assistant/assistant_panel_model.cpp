@@ -317,7 +317,8 @@ void AssistantPanelModel::refreshSessions()
     if (m_historyState != u"loading")
         m_historyLoader.reset();
     else if (!m_historyLoader)
-        m_historyLoader = std::make_unique<SkeletonLoader>(m_scheduler, QStringLiteral("this conversation"));
+        m_historyLoader =
+            std::make_unique<SkeletonLoader>(m_scheduler, QStringLiteral("this conversation"), false, this);
     m_sessions->setItems(std::move(rows));
     emit changed();
 }

@@ -98,7 +98,7 @@ void ActionPermissionsPageModel::rebuild()
     if (gone)
         gone->retire();
     if (m_state == u"loading")
-        m_loadingSkeleton = std::make_unique<SkeletonLoader>(m_container.scheduler());
+        m_loadingSkeleton = std::make_unique<SkeletonLoader>(m_container.scheduler(), QString(), false, this);
     emit changed();
 }
 

@@ -186,7 +186,7 @@ void SavedFilterScreenModel::watchResults()
 
 void SavedFilterScreenModel::showLoadingSkeleton(bool shown)
 {
-    showSkeletonLoader(m_loadingSkeleton, shown, m_container.scheduler(), QStringLiteral("this filter"),
+    showSkeletonLoader(this, m_loadingSkeleton, shown, m_container.scheduler(), QStringLiteral("this filter"),
                        [this] { emit loadingSkeletonChanged(); });
 }
 

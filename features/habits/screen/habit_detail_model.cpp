@@ -79,8 +79,8 @@ void HabitDetailModel::rebuild()
     if (checkinsState() != u"loading")
         m_checkinsLoader.reset();
     else if (!m_checkinsLoader)
-        m_checkinsLoader =
-            std::make_unique<SkeletonLoader>(m_container.scheduler(), QStringLiteral("check-ins"));
+        m_checkinsLoader = std::make_unique<SkeletonLoader>(m_container.scheduler(),
+                                                            QStringLiteral("check-ins"), false, this);
     m_promptDay.reset();
     if (m_habit) {
         m_state = QStringLiteral("data");

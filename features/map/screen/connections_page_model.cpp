@@ -222,7 +222,7 @@ void FoundConnectionsModel::refresh()
         m_errorText = value.hasError() ? value.errorMessage() : QString();
         if (!value.hasError() && !m_skeleton)
             m_skeleton = std::make_unique<SkeletonLoader>(m_providers.scheduler(),
-                                                          QStringLiteral("what Quellory found"));
+                                                          QStringLiteral("what Quellory found"), false, this);
         else if (value.hasError())
             m_skeleton.reset();
         emit changed();

@@ -383,7 +383,7 @@ QString AreaScreenModel::bodyState() const
 
 void AreaScreenModel::showLoadingSkeleton(bool shown)
 {
-    showSkeletonLoader(m_loadingSkeleton, shown, m_container.scheduler(), m_view.loadingTitle,
+    showSkeletonLoader(this, m_loadingSkeleton, shown, m_container.scheduler(), m_view.loadingTitle,
                        [this] { emit loadingSkeletonChanged(); });
 }
 

@@ -569,7 +569,7 @@ void ProjectPageModel::dropSectionAt(int insertIndex)
 
 void ProjectPageModel::showLoadingSkeleton(bool shown)
 {
-    showSkeletonLoader(m_loadingSkeleton, shown, m_container.scheduler(), m_skeletonTitle,
+    showSkeletonLoader(this, m_loadingSkeleton, shown, m_container.scheduler(), m_skeletonTitle,
                        [this] { emit loadingSkeletonChanged(); });
 }
 

@@ -196,7 +196,7 @@ void PeopleListModel::rebuild()
 
 void PeopleListModel::showLoadingSkeleton(bool shown)
 {
-    showSkeletonLoader(m_loadingSkeleton, shown, m_container.scheduler(), QStringLiteral("people"),
+    showSkeletonLoader(this, m_loadingSkeleton, shown, m_container.scheduler(), QStringLiteral("people"),
                        [this] { emit loadingSkeletonChanged(); });
 }
 

@@ -73,7 +73,8 @@ void ArchivedPageModel::setTexts(const QString &title, const QString &emptyText,
 void ArchivedPageModel::setState(const QString &state)
 {
     if (state == u"loading" && !m_skeleton)
-        m_skeleton = std::make_unique<SkeletonLoader>(m_container.scheduler(), m_page.skeletonLabel());
+        m_skeleton =
+            std::make_unique<SkeletonLoader>(m_container.scheduler(), m_page.skeletonLabel(), false, this);
     std::unique_ptr<SkeletonLoader> gone;
     if (state != u"loading")
         gone = std::move(m_skeleton);

@@ -250,8 +250,8 @@ void StatisticsScreenModel::rebuild()
 
 void StatisticsScreenModel::showLoadingSkeleton(bool shown)
 {
-    showSkeletonLoader(m_loadingSkeleton, shown, m_container.scheduler(), label(QStringLiteral("loading")),
-                       [this] { emit loadingSkeletonChanged(); });
+    showSkeletonLoader(this, m_loadingSkeleton, shown, m_container.scheduler(),
+                       label(QStringLiteral("loading")), [this] { emit loadingSkeletonChanged(); });
 }
 
 void StatisticsScreenModel::fill(const AnalyticsPageData &data, StatsRange range)

@@ -148,8 +148,8 @@ void YearInReviewScreenModel::rebuild()
 
 void YearInReviewScreenModel::showLoadingSkeleton(bool shown)
 {
-    showSkeletonLoader(m_loadingSkeleton, shown, m_container.scheduler(), label(QStringLiteral("loading")),
-                       [this] { emit loadingSkeletonChanged(); });
+    showSkeletonLoader(this, m_loadingSkeleton, shown, m_container.scheduler(),
+                       label(QStringLiteral("loading")), [this] { emit loadingSkeletonChanged(); });
 }
 
 void YearInReviewScreenModel::chooseYear(int year)

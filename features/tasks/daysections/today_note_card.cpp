@@ -89,7 +89,8 @@ void TodayNoteCardModel::rebuild()
     if (m_source.phase != TodayNoteSource::Phase::loading)
         m_loader.reset();
     else if (!m_loader)
-        m_loader = std::make_unique<SkeletonLoader>(m_container.scheduler(), QStringLiteral("daily note"));
+        m_loader = std::make_unique<SkeletonLoader>(m_container.scheduler(), QStringLiteral("daily note"),
+                                                    false, this);
     m_streak = m_container.read(journalStreakProvider);
     m_offerVisible = m_container.read(dailyNoteReminderOfferVisibleProvider);
     m_actions = m_container.read(reminderOfferActionsProvider);

@@ -1009,7 +1009,7 @@ void TodayScreenModel::setDaySectionItems(std::vector<KeyedItem> items)
 
 void TodayScreenModel::showLoadingSkeleton(bool shown)
 {
-    showSkeletonLoader(m_loadingSkeleton, shown, m_container.scheduler(), loadingLabel(m_kind),
+    showSkeletonLoader(this, m_loadingSkeleton, shown, m_container.scheduler(), loadingLabel(m_kind),
                        [this] { emit loadingSkeletonChanged(); });
 }
 

@@ -7,6 +7,8 @@
 #include "features/tasks/public/today_screen_model.h"
 #include "platform/router/router.h"
 #include "platform/ui/page_stack.h"
+#include "tools/stand-in-service/fault_injection.h"
+#include "ui/widgets/skeleton_loader.h"
 
 #include <QPointer>
 #include <QQmlApplicationEngine>
@@ -111,6 +113,46 @@ TEST(PageTeardownWindowTest, ATakenDownPagesModelNoLongerReachesItsView)
     // The model still goes with its page, and the next page shows.
     EXPECT_TRUE(waitUntil([&] { return model.isNull(); }));
     EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("completedPage")) != nullptr; }));
+}
+
+// A page left while it loads: its skeleton belongs to the page's model, not to the page's QML, and
+// went on signalling into the taken-down page's bindings (as it revealed, as it was dropped when
+// the answer came) until the page's deferred delete. Taken down, the page hears no more of it.
+TEST(PageTeardownWindowTest, ATakenDownPagesLoadingSkeletonNoLongerReachesItsView)
+{
+    StandInWindow window;
+    window.service.faults().arm({.kind = FaultKind::Delay,
+                                 .count = 0,
+                                 .method = QStringLiteral("GET"),
+                                 .path = QStringLiteral("/tasks"),
+                                 .delay = std::chrono::milliseconds(1500)});
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    QPointer<TodayScreenModel> model;
+    QPointer<SkeletonLoader> skeleton;
+    ASSERT_TRUE(waitUntil([&] {
+        QQuickItem *page = window.shownItem(QStringLiteral("todayPage"));
+        model = page ? page->property("screenModel").value<TodayScreenModel *>() : nullptr;
+        skeleton = model ? model->loadingSkeleton() : nullptr;
+        return skeleton != nullptr;
+    }));
+
+    QSignalSpy heard(skeleton.data(), &SkeletonLoader::reducedMotionChanged);
+    std::optional<qsizetype> heardWhileGoing;
+    QObject::connect(window.context->pageStack(), &QAbstractItemModel::rowsRemoved, model.data(), [&] {
+        if (heardWhileGoing || !skeleton)
+            return;
+        skeleton->setReducedMotion(!skeleton->reducedMotion());
+        heardWhileGoing = heard.count();
+    });
+    window.context->router()->go(QStringLiteral("/tasks/completed"));
+    ASSERT_TRUE(waitUntil([&] { return heardWhileGoing.has_value(); }));
+    EXPECT_EQ(*heardWhileGoing, 0);
+    // The answer comes after the page went, and the next page shows it.
+    window.service.faults().clear();
+    EXPECT_TRUE(waitUntil([&] { return model.isNull(); }));
+    EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("completedPage")) != nullptr; }));
+    window.settleRequests();
 }
 
 // What runs by itself, made inside `parent` in its context: an endless animation and a repeating

@@ -157,7 +157,7 @@ void FavoritesScreenModel::rebuild()
 
 void FavoritesScreenModel::showLoadingSkeleton(bool shown)
 {
-    showSkeletonLoader(m_loadingSkeleton, shown, m_container.scheduler(), QStringLiteral("favorites"),
+    showSkeletonLoader(this, m_loadingSkeleton, shown, m_container.scheduler(), QStringLiteral("favorites"),
                        [this] { emit loadingSkeletonChanged(); });
 }
 

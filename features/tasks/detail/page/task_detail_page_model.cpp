@@ -124,7 +124,8 @@ void TaskDetailPageModel::rebuild()
     if (m_state != u"loading")
         m_loader.reset();
     else if (!m_loader)
-        m_loader = std::make_unique<SkeletonLoader>(m_container.scheduler(), QStringLiteral("this task"));
+        m_loader = std::make_unique<SkeletonLoader>(m_container.scheduler(), QStringLiteral("this task"),
+                                                    false, this);
     m_task.reset();
     if (detail.hasValue() && detail.value())
         m_task = *detail.value();
