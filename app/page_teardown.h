@@ -11,8 +11,11 @@ namespace quellory {
 // delete, while the engine may already have let go of the page's QML contexts: a model signal in
 // that gap re-ran the page's bindings, and the collector could invalidate their context halfway
 // through one (a crash inside the engine's write of the binding's value). The objects QML did not
-// make itself that the row's page items own (the screen models and what they own) stop signalling
-// at once, and the page's animations and timers stop; the other QML objects are left alone.
+// make itself that the row's page items own (the screen models and their QObject children) stop
+// signalling at once, and the page's animations and timers stop; the other QML objects are left
+// alone. So a screen model makes what it owns and shows (its rows' list models, its error state,
+// its loading skeleton) its children: a list model that was not went on moving the rows of the
+// page being taken down.
 void quietenTakenDownPage(QQuickItem *row);
 
 // Hands the memory a left page freed back to the system once the window has settled on the next

@@ -66,6 +66,9 @@ SavedFilterScreenModel::SavedFilterScreenModel(ProviderContainer &container, QSt
       m_pageEmpty(new EmptyStateView(container.scheduler().clock(), false, this)),
       m_notesEmpty(new EmptyStateView(container.scheduler().clock(), false, this))
 {
+    m_openRows.setParent(this);
+    m_completedRows.setParent(this);
+    m_errorState.setParent(this);
     m_errorState.setRetry([this] { retry(); });
     for (KeyedListModel *rows : {&m_openRows, &m_completedRows})
         rows->setRoleSource(RowRole, taskRowRole(m_rows, [](const KeyedItem &) { return true; }));

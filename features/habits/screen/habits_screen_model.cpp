@@ -100,6 +100,7 @@ HabitsScreenModel::HabitsScreenModel(ProviderContainer &container, HabitScreenSe
     : QObject(parent), m_container(container), m_seams(std::move(seams)),
       m_rows(std::make_unique<KeyedListModel>(QHash<int, QByteArray>{{ValuesRole, "values"}}))
 {
+    m_rows->setParent(this);
     const auto changedAny = [this](const auto &, const auto &) { rebuild(); };
     m_watches.push_back(holdSubscription(m_container.listen(habitsProvider, changedAny)));
     m_watches.push_back(holdSubscription(m_container.listen(activeHabitsProvider, changedAny)));

@@ -127,6 +127,8 @@ KnowledgeBaseModel::KnowledgeBaseModel(ProviderContainer &container, KnowledgePa
       m_items(std::make_unique<KeyedListModel>(QHash<int, QByteArray>{{ValuesRole, "values"}})),
       m_patches(std::make_unique<KeyedListModel>(QHash<int, QByteArray>{{ValuesRole, "values"}}))
 {
+    m_items->setParent(this);
+    m_patches->setParent(this);
     const auto changedAny = [this](const auto &, const auto &) { rebuild(); };
     m_watches.push_back(holdSubscription(m_container.listen(profileSummaryProvider, changedAny)));
     m_watches.push_back(holdSubscription(m_container.listen(knowledgeEntitiesProvider, changedAny)));

@@ -69,6 +69,7 @@ LookingBackHistoryModel::LookingBackHistoryModel(ProviderContainer &container, L
       m_entries(std::make_unique<KeyedListModel>(QHash<int, QByteArray>{{ValuesRole, "values"}})),
       m_names(container, [this] { rebuild(); })
 {
+    m_entries->setParent(this);
     m_watches.push_back(holdSubscription(
         m_container.listen(memoriesHistoryProvider, [this](const auto &, const auto &) { rebuild(); })));
     rebuild();

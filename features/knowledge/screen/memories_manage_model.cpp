@@ -86,6 +86,7 @@ MemoriesManageModel::MemoriesManageModel(ProviderContainer &container, std::func
     : QObject(parent), m_container(container), m_back(std::move(back)),
       m_rows(std::make_unique<KeyedListModel>(QHash<int, QByteArray>{{ValuesRole, "values"}}))
 {
+    m_rows->setParent(this);
     load();
 }
 

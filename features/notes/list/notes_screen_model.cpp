@@ -266,6 +266,10 @@ NotesScreenModel::NotesScreenModel(ProviderContainer &container, NotesScreenSeam
       m_selection(new MultiSelectScaffold(container, QStringLiteral("notes_screen"), false, this)),
       m_drag(new NoteListDragController(container, kNotesScope, this))
 {
+    m_todayNote.setParent(this);
+    m_rows.setParent(this);
+    m_journalRows.setParent(this);
+    m_chipModel.setParent(this);
     m_selection->setNoteActions(noteBulkActionConfigs(&container, m_selection->viewKey()));
     m_drag->setEnabledWhen(
         [selection = QPointer(m_selection)] { return selection && !selection->selecting(); });

@@ -85,6 +85,8 @@ AreaScreenModel::AreaScreenModel(ProviderContainer &container, QString areaId, A
     : QObject(parent), m_container(container), m_areaId(std::move(areaId)), m_scopeKey(areaScopeKey(m_areaId)),
       m_seams(std::move(seams)), m_rowHost(new TaskRowHost(container, this)), m_items(kItemRoles)
 {
+    m_items.setParent(this);
+    m_errorState.setParent(this);
     m_errorState.setRetry([this] { retry(); });
     // A task row's controller is made when a view first draws the row; it marks the find bar's
     // query when the query matches the task.

@@ -126,6 +126,10 @@ ProjectPageModel::ProjectPageModel(ProviderContainer &container, QString project
       m_rowHost(new TaskRowHost(container, this)), m_items(kItemRoles),
       m_boardColumns({{kBoardColumnRole, "column"}})
 {
+    m_items.setParent(this);
+    m_errorState.setParent(this);
+    m_sectionsErrorState.setParent(this);
+    m_boardColumns.setParent(this);
     m_errorState.setRetry([this] { retry(); });
     m_items.setRoleDefaults(itemRoleDefaults());
     // A task row's controller is made when a view first draws the row.

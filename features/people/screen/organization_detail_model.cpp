@@ -71,6 +71,7 @@ OrganizationDetailModel::OrganizationDetailModel(ProviderContainer &container, Q
                                                  OrganizationDetailSeams seams, QObject *parent)
     : QObject(parent), m_container(container), m_organizationId(std::move(organizationId)), m_seams(std::move(seams))
 {
+    m_errorState.setParent(this);
     m_errorState.setRetry([this] { retry(); });
     const auto changedAny = [this](const auto &, const auto &) { rebuild(); };
     m_watches.push_back(hold(m_container.listen(organizationsProvider, changedAny)));

@@ -141,6 +141,8 @@ OrganizationListModel::OrganizationListModel(ProviderContainer &container, Organ
               {HasParentRole, "hasParent"},
               {SpokenLabelRole, "spokenLabel"}})
 {
+    m_rows.setParent(this);
+    m_errorState.setParent(this);
     m_errorState.setRetry([this] { retry(); });
     const auto changedAny = [this](const auto &, const auto &) { rebuild(); };
     m_watches.push_back(hold(m_container.listen(organizationsProvider, changedAny)));

@@ -134,6 +134,8 @@ PeopleListModel::PeopleListModel(ProviderContainer &container, PeopleListSeams s
               {DelayRole, "delay"},
               {SpokenLabelRole, "spokenLabel"}})
 {
+    m_rows.setParent(this);
+    m_errorState.setParent(this);
     m_errorState.setRetry([this] { retry(); });
     const auto changedAny = [this](const auto &, const auto &) { rebuild(); };
     m_watches.push_back(hold(m_container.listen(peopleProvider, changedAny)));

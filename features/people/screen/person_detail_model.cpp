@@ -88,6 +88,8 @@ PersonDetailModel::PersonDetailModel(ProviderContainer &container, QString perso
                     {CopyableRole, "copyable"},
                     {RemovableRole, "removable"}})
 {
+    m_emailModel.setParent(this);
+    m_errorState.setParent(this);
     m_errorState.setRetry([this] { retry(); });
     const auto changedAny = [this](const auto &, const auto &) { rebuild(); };
     m_watches.push_back(hold(m_container.listen(peopleProvider, changedAny)));

@@ -42,6 +42,8 @@ QVariantMap rowMap(ArchiveItemRowController *controller, const ArchivedRowEntry 
 ArchivedPageModel::ArchivedPageModel(ProviderContainer &container, ArchivedPageSeams seams, QObject *parent)
     : QObject(parent), m_container(container), m_seams(std::move(seams))
 {
+    m_page.setParent(this);
+    m_errorState.setParent(this);
 }
 
 ArchivedPageModel::~ArchivedPageModel() = default;

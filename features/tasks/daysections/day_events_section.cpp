@@ -33,14 +33,14 @@ QString timeText(const GoogleCalendarEvent &event)
 } // namespace
 
 DayEventsSection::DayEventsSection(ProviderContainer &container, Day day, QObject *parent)
-    : QObject(parent), m_container(container), m_day(day), m_events(kEventRoles)
+    : QObject(parent), m_container(container), m_day(day), m_events(kEventRoles, this)
 {
     watch();
 }
 
 DayEventsSection::DayEventsSection(ProviderContainer &container, QDate upcomingDay, QObject *parent)
     : QObject(parent), m_container(container), m_day(Day::upcoming), m_upcomingDay(upcomingDay),
-      m_events(kEventRoles)
+      m_events(kEventRoles, this)
 {
     watch();
 }

@@ -145,7 +145,7 @@ void TodayHabitsRefresh::start()
 
 TodayHabitsGroup::TodayHabitsGroup(ProviderContainer &container, CollapseStore store, QObject *parent)
     : QObject(parent), m_container(container), m_store(std::move(store)),
-      m_binding(container.read(todayHabitRowBindingProvider)), m_rows(kHabitRoles)
+      m_binding(container.read(todayHabitRowBindingProvider)), m_rows(kHabitRoles, this)
 {
     const auto changedAny = [this](const auto &, const auto &) { rebuild(); };
     m_watches.push_back(holdSubscription(m_container.listen(habitsAvailableProvider, changedAny)));

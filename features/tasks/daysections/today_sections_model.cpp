@@ -8,9 +8,9 @@ namespace quellory {
 
 TodaySectionsModel::TodaySectionsModel(ProviderContainer &container, TodayHabitsGroup::CollapseStore collapse,
                                        QObject *parent)
-    : QObject(parent), m_container(container), m_events(container, DayEventsSection::Day::today),
-      m_habits(container, std::move(collapse)), m_habitsRefresh(container), m_noteCard(container),
-      m_lookingBack(container)
+    : QObject(parent), m_container(container), m_events(container, DayEventsSection::Day::today, this),
+      m_habits(container, std::move(collapse), this), m_habitsRefresh(container), m_noteCard(container, this),
+      m_lookingBack(container, this)
 {
     const auto changedAny = [this](const auto &, const auto &) { rebuild(); };
     m_watches.push_back(holdSubscription(m_container.listen(todayMemoryProvider, changedAny)));

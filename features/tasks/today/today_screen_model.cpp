@@ -139,9 +139,10 @@ TodayScreenModel::TodayScreenModel(ProviderContainer &container, QObject *parent
                                                      kind == DayScreenKind::today ? WeatherViewMode::today
                                                                                   : WeatherViewMode::tomorrow,
                                                      this)),
-      m_items(kItemRoles), m_emptyState(new EmptyStateView(container.scheduler().clock(), false)),
+      m_items(kItemRoles, this), m_emptyState(new EmptyStateView(container.scheduler().clock(), false)),
       m_kind(kind)
 {
+    m_errorState.setParent(this);
     m_errorState.setRetry([this] { retry(); });
     // Today and the Inbox, the screens of the longest lists, show what they showed last when
     // opened again over the same inputs.
@@ -173,7 +174,8 @@ TodayScreenModel::TodayScreenModel(ProviderContainer &container, QObject *parent
         m_watches.push_back(holdSubscription(m_container.listen(upcomingEventsProvider, changedAny)));
         m_watches.push_back(holdSubscription(m_container.listen(dismissedEventsProvider, changedAny)));
     } else {
-        m_tomorrowEvents = std::make_unique<DayEventsSection>(container, DayEventsSection::Day::tomorrow);
+        m_tomorrowEvents =
+            std::make_unique<DayEventsSection>(container, DayEventsSection::Day::tomorrow, this);
         connect(m_tomorrowEvents.get(), &DayEventsSection::changed, this,
                 [this] { publishIfDaySectionsCameOrWent(); });
         m_watches.push_back(holdSubscription(m_container.listen(tomorrowTasksProvider, changedAny)));
@@ -188,7 +190,7 @@ TodayScreenModel::TodayScreenModel(ProviderContainer &container, QObject *parent
 
 void TodayScreenModel::watchTodayInputs()
 {
-    m_sections = std::make_unique<TodaySectionsModel>(m_container, habitsCollapseStore());
+    m_sections = std::make_unique<TodaySectionsModel>(m_container, habitsCollapseStore(), this);
     // The sections decide only whether their own items show; the habits feed the view itself.
     connect(m_sections.get(), &TodaySectionsModel::changed, this,
             [this] { publishIfDaySectionsCameOrWent(); });

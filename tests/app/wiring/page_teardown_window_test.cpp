@@ -85,31 +85,45 @@ TEST(PageTeardownWindowTest, TheProcessKeepsToTwoAllocatorHeaps)
     EXPECT_LE(allocatorHeaps(), 2);
 }
 
+// The page's model and what it owns: its list of rows is a model of its own, which the page's list
+// follows.
 TEST(PageTeardownWindowTest, ATakenDownPagesModelNoLongerReachesItsView)
 {
     StandInWindow window;
+    window.seedTask(QStringLiteral("t-1"), QStringLiteral("Errand"));
     ASSERT_TRUE(window.boot());
     ASSERT_TRUE(window.signIn());
     QQuickItem *page = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (page = window.shownItem(QStringLiteral("todayPage"))) != nullptr; }));
+    QQuickItem *list = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        page = window.shownItem(QStringLiteral("todayPage"));
+        list = window.shownItem(QStringLiteral("todayList"));
+        return page && list && window.shownItem(QStringLiteral("taskRow_t-1"));
+    }));
     const QPointer<TodayScreenModel> model = page->property("screenModel").value<TodayScreenModel *>();
     ASSERT_TRUE(model);
+    const QPointer<QQuickItem> shownList = list;
 
-    // A change that arrives while the page is being taken down, as a task list answer can.
+    // Changes that arrive while the page is being taken down, as a task list answer can bring.
     QSignalSpy changes(model.data(), &TodayScreenModel::changed);
     std::optional<qsizetype> changesWhileGoing;
+    std::optional<int> rowsWhileGoing;
     // The window's page repeater has taken the Today page down when the stack's row goes.
     QObject::connect(window.context->pageStack(), &QAbstractItemModel::rowsRemoved, model.data(), [&] {
-        if (changesWhileGoing)
+        if (changesWhileGoing || !shownList)
             return;
         const qsizetype before = changes.count();
         model->setNarrowWindow(!model->narrowWindow());
         changesWhileGoing = changes.count() - before;
+        const int rowsBefore = shownList->property("count").toInt();
+        model->items()->setItems({});
+        rowsWhileGoing = shownList->property("count").toInt() - rowsBefore;
     });
 
     window.context->router()->go(QStringLiteral("/tasks/completed"));
     ASSERT_TRUE(waitUntil([&] { return changesWhileGoing.has_value(); }));
     EXPECT_EQ(*changesWhileGoing, 0);
+    EXPECT_EQ(rowsWhileGoing, 0) << "the taken-down page's list followed its rows";
     // The model still goes with its page, and the next page shows.
     EXPECT_TRUE(waitUntil([&] { return model.isNull(); }));
     EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("completedPage")) != nullptr; }));

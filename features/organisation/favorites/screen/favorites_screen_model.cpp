@@ -120,6 +120,8 @@ FavoritesScreenModel::FavoritesScreenModel(ProviderContainer &container, Favorit
               {CanMoveDownRole, "canMoveDown"}}),
       m_emptyState(new EmptyStateView(container.scheduler().clock(), false, this))
 {
+    m_rows.setParent(this);
+    m_errorState.setParent(this);
     m_emptyState->setIcon(glyphText(kStarGlyph));
     m_emptyState->setTitle(QStringLiteral("No favorites yet"));
     m_emptyState->setSubtitle(QStringLiteral("Star anything from its detail page to pin it here."));

@@ -71,6 +71,8 @@ TagsScreenModel::TagsScreenModel(ProviderContainer &container, TagsScreenSeams s
     : QObject(parent), m_container(container), m_seams(std::move(seams)), m_used(makeTagRowsModel(nullptr)),
       m_unused(makeTagRowsModel(nullptr))
 {
+    m_used->setParent(this);
+    m_unused->setParent(this);
     const auto changedAny = [this](const auto &, const auto &) { rebuild(); };
     m_watches.push_back(hold(m_container.listen(tagsProvider, changedAny)));
     m_watches.push_back(hold(m_container.listen(tagSortProvider, changedAny)));
