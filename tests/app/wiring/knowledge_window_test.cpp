@@ -4,6 +4,7 @@
 // first, then clears everything and says how much it cleared.
 
 #include "tests/app/wiring/stand_in_window.h"
+#include "tests/support/qml_warnings.h"
 
 #include "core/sync/service/sync_service.h"
 #include "core/sync/service/sync_service_providers.h"
@@ -207,6 +208,7 @@ Json memory(const char *id, const char *localDate, const char *headline, int mor
 
 TEST_F(KnowledgeWindowTest, LookingBackHistoryFromThePalette)
 {
+    QmlWarnings warnings(QStringLiteral("QQmlComponent"));
     window.service.entities().create(QStringLiteral("memories"), window.adaId,
                                      memory("m1", "2024-03-05", "A weekend by the lake", 2));
     window.service.entities().create(QStringLiteral("memories"), window.adaId,
@@ -237,6 +239,16 @@ TEST_F(KnowledgeWindowTest, LookingBackHistoryFromThePalette)
     ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("memoryCard_m3")) != nullptr; }));
     EXPECT_EQ(shownTexts(shown(QStringLiteral("lookingBackTimeline")), u"memoryMonthHeader"),
               (QStringList{"MARCH 2024", "DECEMBER 2023"}));
+    // The page's title and subtitle head the timeline, above its first memory.
+    QQuickItem *title = shown(QStringLiteral("lookingBackTitle"));
+    QQuickItem *subtitle = shown(QStringLiteral("lookingBackSubtitle"));
+    ASSERT_TRUE(title && subtitle);
+    EXPECT_EQ(title->property("text").toString(), QStringLiteral("Looking Back"));
+    EXPECT_EQ(subtitle->property("text").toString(), QStringLiteral("Moments from your past"));
+    QQuickItem *firstCard = shown(QStringLiteral("memoryCard_m1"));
+    ASSERT_TRUE(firstCard);
+    EXPECT_LE(subtitle->mapToScene(QPointF(0, subtitle->height())).y(), firstCard->mapToScene(QPointF()).y());
+    EXPECT_TRUE(QmlWarnings::messages().isEmpty()) << QmlWarnings::messages().join(u'\n').toStdString();
 
     // The day's other sources open under the toggle.
     QQuickItem *card = shown(QStringLiteral("memoryCard_m1"));

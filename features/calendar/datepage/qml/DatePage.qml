@@ -148,7 +148,7 @@ PageScaffold {
                 clip: true
                 model: root.page.groups
                 spacing: 12
-                header: Item { height: 12 }
+                topMargin: 12
 
                 delegate: Column {
                     id: group

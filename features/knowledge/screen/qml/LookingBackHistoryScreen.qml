@@ -113,38 +113,10 @@ PageScaffold {
                 root.page.nearEnd()
         }
 
-        header: Column {
-            width: list.width
-            bottomPadding: 12
-
-            Text {
-                objectName: "lookingBackTitle"
-                x: 12
-                text: root.page.label("title")
-                textFormat: Text.PlainText
-                color: root.theme.ink
-                font: root.theme.textFont("headlineSmall")
-            }
-            Text {
-                x: 12
-                text: root.page.label("subtitle")
-                textFormat: Text.PlainText
-                color: root.theme.inkTertiary
-                font: root.theme.textFont("bodyMedium")
-            }
-        }
-        footer: Item {
-            width: list.width
-            height: 80
-
-            BusyIndicator {
-                anchors.centerIn: parent
-                width: 20
-                height: 20
-                running: root.page.loadingMore
-                visible: root.page.loadingMore
-            }
-        }
+        // The title above the first row and the next page's spinner after the last sit in the
+        // list's margins, made below: the list cannot make a header or footer of this file's.
+        topMargin: titleBlock.height
+        bottomMargin: moreLoading.height
 
         delegate: Item {
             id: entry
@@ -228,6 +200,52 @@ PageScaffold {
                     memory: entry.month ? ({ headline: "", body: "", headlineSpoken: "", hero: {}, more: [], moreLabel: "", feedback: "", helpfulLabel: "", notHelpfulLabel: "" }) : entry.values
                 }
             }
+        }
+    }
+
+    // The page's title and what it holds, scrolling with the timeline above its first row.
+    Column {
+        id: titleBlock
+
+        parent: list.contentItem
+        y: list.originY - titleBlock.height
+        width: list.width
+        bottomPadding: 12
+
+        Text {
+            objectName: "lookingBackTitle"
+            x: 12
+            text: root.page.label("title")
+            textFormat: Text.PlainText
+            color: root.theme.ink
+            font: root.theme.textFont("headlineSmall")
+        }
+        Text {
+            objectName: "lookingBackSubtitle"
+            x: 12
+            text: root.page.label("subtitle")
+            textFormat: Text.PlainText
+            color: root.theme.inkTertiary
+            font: root.theme.textFont("bodyMedium")
+        }
+    }
+
+    // While the next page loads, a spinner after the last row.
+    Item {
+        id: moreLoading
+
+        parent: list.contentItem
+        y: list.originY + list.contentHeight
+        width: list.width
+        height: 80
+
+        BusyIndicator {
+            objectName: "lookingBackLoadingMore"
+            anchors.centerIn: parent
+            width: 20
+            height: 20
+            running: root.page.loadingMore
+            visible: root.page.loadingMore
         }
     }
 }
