@@ -4,6 +4,7 @@
 // first, then clears everything and says how much it cleared.
 
 #include "tests/app/wiring/stand_in_window.h"
+#include "tests/app/wiring/window_shots.h"
 #include "tests/support/qml_warnings.h"
 
 #include "core/sync/service/sync_service.h"
@@ -249,6 +250,9 @@ TEST_F(KnowledgeWindowTest, LookingBackHistoryFromThePalette)
     ASSERT_TRUE(firstCard);
     EXPECT_LE(subtitle->mapToScene(QPointF(0, subtitle->height())).y(), firstCard->mapToScene(QPointF()).y());
     EXPECT_TRUE(QmlWarnings::messages().isEmpty()) << QmlWarnings::messages().join(u'\n').toStdString();
+    saveThemeShots(window, QStringLiteral("looking-back-history"), 1280);
+    saveThemeShots(window, QStringLiteral("looking-back-history"), 480);
+    window.context->window()->resize(1280, 800);
 
     // The day's other sources open under the toggle.
     QQuickItem *card = shown(QStringLiteral("memoryCard_m1"));
