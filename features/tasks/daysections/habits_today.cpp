@@ -97,6 +97,7 @@ QVariantMap plainHabitRowValues(const Habit &habit)
             {QStringLiteral("countText"), QString()},
             {QStringLiteral("countActive"), false},
             {QStringLiteral("ringLabel"), habit.title},
+            {QStringLiteral("ringName"), habit.title},
             {QStringLiteral("hasToday"), false}};
 }
 

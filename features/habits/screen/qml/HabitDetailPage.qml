@@ -219,7 +219,7 @@ Item {
                 HabitCheckinRing {
                     objectName: "habitDetailRing"
                     theme: root.theme
-                    values: root.page.habit.title === undefined ? ({ fraction: 0, ringColor: "#E2725B", countText: "", ringLabel: "" }) : root.page.habit
+                    values: root.page.habit.title === undefined ? ({ fraction: 0, ringColor: "#E2725B", countText: "", countActive: false, ringLabel: "", ringName: "", hasToday: false }) : root.page.habit
                     diameter: 112
                     onTapped: root.page.tapRing()
                     onResetRequested: root.page.resetToday()

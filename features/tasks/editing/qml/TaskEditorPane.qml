@@ -187,7 +187,7 @@ Item {
 
                 required property var modelData
 
-                visible: descriptionFind.find.open
+                visible: descriptionFind.find !== null && descriptionFind.find.open
                 width: content.width
                 height: descriptionFind.visible ? descriptionFind.implicitHeight : 0
                 find: (descriptionFind.modelData as UnifiedEditorModel).find
