@@ -12,11 +12,10 @@ Usage: list_slots_check.py [ROOT ...]   (default: the checkout). Prints each off
 file:line and exits 1 when there is one.
 """
 
-import os
 import re
 import sys
 
-from plain_text_check import qml_files, strip_comments_and_strings, top_level_properties
+from plain_text_check import run, strip_comments_and_strings, top_level_properties
 
 LISTS = ("ListView", "GridView")
 SLOTS = ("header", "footer", "highlight", "section.delegate")
@@ -47,14 +46,8 @@ def offenders(path):
 
 
 def main(argv):
-    roots = argv[1:] or [os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")]
-    failures = 0
-    for path in qml_files(roots):
-        for line, element, slot in offenders(path):
-            failures += 1
-            print("%s:%d: the %s's %s is a component of this file of bound components: it is never made"
-                  % (os.path.relpath(path), line, element, slot))
-    return 1 if failures else 0
+    return run(argv, offenders, lambda element, slot: "the %s's %s is a component of this file of bound "
+               "components: it is never made" % (element, slot))
 
 
 if __name__ == "__main__":

@@ -138,15 +138,21 @@ def qml_files(roots):
                     yield os.path.join(directory, name)
 
 
-def main(argv):
+def run(argv, find, describe):
+    """Prints describe(*offender) for each offender `find(path)` gives in the QML under the roots
+    named on the command line (default: the checkout); 1 when there was one."""
     roots = argv[1:] or [os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")]
     failures = 0
     for path in qml_files(roots):
-        for line, element, value in offenders(path):
+        for offender in find(path):
             failures += 1
-            print("%s:%d: %s shows `%s` without textFormat: Text.PlainText"
-                  % (os.path.relpath(path), line, element, value[:60]))
+            print("%s:%d: %s" % (os.path.relpath(path), offender[0], describe(*offender[1:])))
     return 1 if failures else 0
+
+
+def main(argv):
+    return run(argv, offenders,
+               lambda element, value: "%s shows `%s` without textFormat: Text.PlainText" % (element, value[:60]))
 
 
 if __name__ == "__main__":

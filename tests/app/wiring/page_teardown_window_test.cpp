@@ -7,7 +7,6 @@
 #include "features/tasks/public/today_screen_model.h"
 #include "platform/router/router.h"
 #include "platform/ui/page_stack.h"
-#include "tools/stand-in-service/fault_injection.h"
 #include "ui/widgets/skeleton_loader.h"
 
 #include <QPointer>
@@ -135,11 +134,7 @@ TEST(PageTeardownWindowTest, ATakenDownPagesModelNoLongerReachesItsView)
 TEST(PageTeardownWindowTest, ATakenDownPagesLoadingSkeletonNoLongerReachesItsView)
 {
     StandInWindow window;
-    window.service.faults().arm({.kind = FaultKind::Delay,
-                                 .count = 0,
-                                 .method = QStringLiteral("GET"),
-                                 .path = QStringLiteral("/tasks"),
-                                 .delay = std::chrono::milliseconds(1500)});
+    window.armTaskReads({.kind = FaultKind::Delay, .delay = std::chrono::milliseconds(1500)});
     ASSERT_TRUE(window.boot());
     ASSERT_TRUE(window.signIn());
     QPointer<TodayScreenModel> model;

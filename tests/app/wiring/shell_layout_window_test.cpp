@@ -386,17 +386,6 @@ bool insideWindow(StandInWindow &window, QQuickItem *item)
            box.bottom() <= view->height();
 }
 
-// `fault` on every read of the task lists (the list and the catch-up of the task collection).
-void armTaskReads(StandInWindow &window, FaultRule fault)
-{
-    fault.count = 0;
-    fault.method = QStringLiteral("GET");
-    for (const char *path : {"/tasks", "/sync/collections/tasks"}) {
-        fault.path = QLatin1String(path);
-        window.service.faults().arm(fault);
-    }
-}
-
 TEST(ShellLayoutWindowTest, TheScreenSetIsDrawnAtBothWidthsInBothThemes)
 {
     {
@@ -454,7 +443,7 @@ TEST(ShellLayoutWindowTest, TheScreenSetIsDrawnAtBothWidthsInBothThemes)
     // Today's own read fails: the error state with its retry.
     {
         StandInWindow window;
-        armTaskReads(window, {.kind = FaultKind::Unavailable});
+        window.armTaskReads({.kind = FaultKind::Unavailable});
         ASSERT_TRUE(window.boot());
         ASSERT_TRUE(window.signIn());
         ScreenSet(window).each(QStringLiteral("today_error"), [&] {
@@ -468,7 +457,7 @@ TEST(ShellLayoutWindowTest, TheScreenSetIsDrawnAtBothWidthsInBothThemes)
     // Today's read is slow: the loading skeleton.
     {
         StandInWindow window;
-        armTaskReads(window, {.kind = FaultKind::Delay, .delay = 8s});
+        window.armTaskReads({.kind = FaultKind::Delay, .delay = 8s});
         ASSERT_TRUE(window.boot());
         ASSERT_TRUE(window.signIn());
         ScreenSet(window).each(QStringLiteral("today_skeleton"), [&] {

@@ -28,6 +28,7 @@
 #include <gtest/gtest.h>
 #endif
 #include "tests/support/wait_until.h"
+#include "tools/stand-in-service/fault_injection.h"
 #include "tools/stand-in-service/preference_routes.h"
 #include "tools/stand-in-service/stand_in_service.h"
 
@@ -401,6 +402,17 @@ struct StandInWindow : StandInServiceHolder, ServiceWindow {
     StandInWindow() : ServiceWindow(service.start()) {}
 
     QString adaId = registerAda(service);
+
+    // `fault` on every read of the task lists (the list and the catch-up of the task collection).
+    void armTaskReads(FaultRule fault)
+    {
+        fault.count = 0;
+        fault.method = QStringLiteral("GET");
+        for (const char *path : {"/tasks", "/sync/collections/tasks"}) {
+            fault.path = QLatin1String(path);
+            service.faults().arm(fault);
+        }
+    }
 
     // A task of Ada's as the service stores a created one: due `dueInDays` from today (all day, the
     // local day at midnight UTC, as the app writes one) unless `due` is false.
