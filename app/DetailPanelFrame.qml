@@ -55,6 +55,9 @@ Rectangle {
         delegate: Item {
             id: panelTask
 
+            // Let go of: its models fall silent now, before Qt deletes its items.
+            Component.onDestruction: if (frame.windowContext) frame.windowContext.pages.pageTakenDown(panelTask)
+
             required property string modelData
             readonly property TaskDetailPageModel pageModel: frame.windowContext.pages.createFeaturePanel("detailTask", panelTask, "task", panelTask.modelData) as TaskDetailPageModel
 
@@ -117,6 +120,9 @@ Rectangle {
         delegate: Item {
             id: panelNote
 
+            // Let go of: its models fall silent now, before Qt deletes its items.
+            Component.onDestruction: if (frame.windowContext) frame.windowContext.pages.pageTakenDown(panelNote)
+
             required property string modelData
             readonly property NotePageModel pageModel: frame.windowContext.pages.createFeaturePanel("note", panelNote, "note", panelNote.modelData) as NotePageModel
 
@@ -148,6 +154,9 @@ Rectangle {
         delegate: Item {
             id: panelDaily
 
+            // Let go of: its models fall silent now, before Qt deletes its items.
+            Component.onDestruction: if (frame.windowContext) frame.windowContext.pages.pageTakenDown(panelDaily)
+
             readonly property DailyNotePanelModel panelModel: frame.windowContext.pages.createFeaturePanel("dailyNote", panelDaily, "note", "") as DailyNotePanelModel
 
             objectName: "detailPanelDailyNote"
@@ -165,6 +174,9 @@ Rectangle {
 
                     delegate: Item {
                         id: dailyNote
+
+                        // Let go of: its models fall silent now, before Qt deletes its items.
+                        Component.onDestruction: if (frame.windowContext) frame.windowContext.pages.pageTakenDown(dailyNote)
 
                         required property string modelData
                         readonly property NotePageModel pageModel: frame.windowContext.pages.createFeaturePanel("note", dailyNote, "note", dailyNote.modelData) as NotePageModel

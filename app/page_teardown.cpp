@@ -63,6 +63,8 @@ void quietenTakenDownPage(QQuickItem *row)
     // Qt's own objects inside the items (a list's delegate model, a flick's timeline) keep
     // working until the items go.
     QList<QQuickItem *> shown = row->childItems();
+    // A side panel's content makes its models as children of the panel's own item.
+    shown.prepend(row);
     // A feature module's page sits inside a loader: its models are made for the loaded page.
     for (QQuickItem *item : row->childItems()) {
         if (auto *loaded = item->property("item").value<QQuickItem *>())

@@ -6,7 +6,8 @@ class QQuickItem;
 
 namespace quellory {
 
-// Quietens a router row's page that the page stack has just taken down (`row` is the row's item).
+// Quietens a router row's page that the page stack has just taken down (`row` is the row's item),
+// or what a side panel shows as the panel lets go of it.
 // Qt keeps its items (and so the models made for it, which are parented to them) until a deferred
 // delete, while the engine may already have let go of the page's QML contexts: a model signal in
 // that gap re-ran the page's bindings, and the collector could invalidate their context halfway

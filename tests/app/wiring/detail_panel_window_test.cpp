@@ -20,8 +20,9 @@
 #include <QDateTime>
 #include <QFont>
 #include <QLocale>
+#include <QPointer>
 #include <QQuickWindow>
-#include <QAccessible>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -168,6 +169,35 @@ TEST_F(DetailPanelWindowTest, ARowOpensItsTaskInThePanelWhereItIsEditedAndDelete
 // check is checkable, the priority menu opens on the current priority, the resize handle gives its
 // range, and with the sidebar folded its expand button is a Tab stop while the folded sidebar's
 // own collapse button no longer shows.
+// The panel lets go of a task when another opens in its place; the task's models go with it, but
+// not before Qt's deferred delete, and from the moment the panel lets go they no longer reach its
+// bindings (as a taken-down page's do not).
+TEST_F(DetailPanelWindowTest, ATaskThePanelLetsGoOfNoLongerReachesIt)
+{
+    window.seedTask(QStringLiteral("water"), QStringLiteral("Water the plants"));
+    window.seedTask(QStringLiteral("dig"), QStringLiteral("Dig a bed"));
+    openToday();
+    clickRow(QStringLiteral("water"));
+    QQuickItem *panel = inPanel(QStringLiteral("detailPanelTask"));
+    ASSERT_TRUE(panel);
+    const QPointer<QObject> model = panel->property("pageModel").value<QObject *>();
+    ASSERT_TRUE(model);
+
+    QSignalSpy heard(model.data(), SIGNAL(changed()));
+    std::optional<qsizetype> heardWhileGoing;
+    // The panel's list of tasks has let go of the delegate when it takes the delegate's item out.
+    QObject::connect(panel, &QQuickItem::parentChanged, model.data(), [&] {
+        if (heardWhileGoing)
+            return;
+        QMetaObject::invokeMethod(model.data(), "changed");
+        heardWhileGoing = heard.count();
+    });
+    clickRow(QStringLiteral("dig"));
+    ASSERT_TRUE(heardWhileGoing.has_value());
+    EXPECT_EQ(*heardWhileGoing, 0);
+    EXPECT_EQ(textOf(inPanel(QStringLiteral("taskTitleField"))), QStringLiteral("Dig a bed"));
+}
+
 TEST_F(DetailPanelWindowTest, ThePanelsControlsTellTheirStateByKeyboard)
 {
     window.seedTask(QStringLiteral("water"), QStringLiteral("Water the plants"));
