@@ -107,7 +107,9 @@ void FreedPageMemory::pageLeft()
 {
     if (!m_scheduler)
         return;
-    m_settled = m_scheduler->singleShot(kSettleDelay, [] {
+    m_settled = m_scheduler->singleShot(kSettleDelay, [this] {
+        if (m_releaseHeld)
+            m_releaseHeld();
         QThreadPool::globalInstance()->start([] {
             releaseSharedJsonParser();
 #if defined(__GLIBC__)

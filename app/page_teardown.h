@@ -2,6 +2,8 @@
 
 #include "platform/async/scheduler.h"
 
+#include <functional>
+
 class QQuickItem;
 
 namespace quellory {
@@ -23,18 +25,24 @@ void quietenTakenDownPage(QQuickItem *row);
 // one. The allocator keeps what is freed for later allocations, and a screen over a large account
 // frees hundreds of megabytes (its rows, its models' copies, the answers it decoded): kept, they
 // stay the process's own until something else happens to reuse them. A second after the last page
-// went, the free pages of every heap are given back on a worker, off the window's thread, with the
-// buffers the JSON reader keeps for pages. Where the allocator has no such call, only those go.
+// went, the window first lets go of what it holds for pages it is not showing (`releaseHeld`, on the
+// window's thread), then the free pages of every heap are given back on a worker, off the window's
+// thread, with the buffers the JSON reader keeps for pages. Where the allocator has no such call,
+// only those go.
 class FreedPageMemory {
 public:
     static constexpr Duration kSettleDelay = std::chrono::seconds(1);
 
-    explicit FreedPageMemory(Scheduler *scheduler) : m_scheduler(scheduler) {}
+    explicit FreedPageMemory(Scheduler *scheduler, std::function<void()> releaseHeld = {})
+        : m_scheduler(scheduler), m_releaseHeld(std::move(releaseHeld))
+    {
+    }
     // A page was taken down: the return waits for the window to settle again.
     void pageLeft();
 
 private:
     Scheduler *m_scheduler = nullptr;
+    std::function<void()> m_releaseHeld;
     Timer m_settled;
 };
 

@@ -420,7 +420,7 @@ QCoro::Task<bool> WindowContext::bootMainWindow(QStringList arguments, MainWindo
         std::make_unique<QQmlComponent>(d->m_engine.get(), rootPageUrl, QQmlComponent::Asynchronous);
     // A signed-in window opens on its home screen, whose files are compiled next, while the root
     // page is made: the first screen then finds them ready instead of waiting for them.
-    d->m_pages->compileAhead(d->m_engine.get(), featurePageSourceAt(signedInHomeLocation()));
+    d->m_pages->keepCompiled(d->m_engine.get(), featurePageSourceAt(signedInHomeLocation()));
     window.serviceUrl = d->m_serviceUrl;
     window.scheduler = &d->m_scheduler;
     window.endpoint = d->m_busEndpoint.get();

@@ -12,10 +12,13 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 
+#include <algorithm>
+
 namespace quellory {
 
 WindowPages::WindowPages(Window window, QObject *parent)
-    : QObject(parent), m_window(std::move(window)), m_freedPages(m_window.scheduler)
+    : QObject(parent), m_window(std::move(window)),
+      m_freedPages(m_window.scheduler, [this] { releaseLeftPages(); })
 {
 }
 
@@ -63,15 +66,52 @@ QObject *WindowPages::createPageHost(QObject *owner, const QString &view, const 
 
 void WindowPages::compileAhead(QQmlEngine *engine, const QUrl &source)
 {
-    if (!engine || source.isEmpty() || m_compiledPages.contains(source))
+    if (!engine || source.isEmpty())
         return;
-    m_compiledPages.emplace(source,
-                            std::make_unique<QQmlComponent>(engine, source, QQmlComponent::Asynchronous));
+    m_engine = engine;
+    if (source != m_homePage) {
+        std::erase(m_shownLast, source);
+        m_shownLast.push_front(source);
+        if (m_shownLast.size() > kPagesKeptCompiled)
+            m_shownLast.pop_back();
+    }
+    if (!m_compiledPages.contains(source))
+        m_compiledPages.emplace(source,
+                                std::make_unique<QQmlComponent>(engine, source, QQmlComponent::Asynchronous));
+}
+
+void WindowPages::keepCompiled(QQmlEngine *engine, const QUrl &source)
+{
+    m_homePage = source;
+    compileAhead(engine, source);
 }
 
 void WindowPages::releaseCompiledPages()
 {
     m_compiledPages.clear();
+}
+
+std::vector<QUrl> WindowPages::compiledPages() const
+{
+    std::vector<QUrl> pages;
+    for (const auto &[source, component] : m_compiledPages)
+        pages.push_back(source);
+    return pages;
+}
+
+void WindowPages::releaseLeftPages()
+{
+    const std::size_t before = m_compiledPages.size();
+    std::erase_if(m_compiledPages, [this](const auto &page) {
+        return page.first != m_homePage &&
+               std::find(m_shownLast.begin(), m_shownLast.end(), page.first) == m_shownLast.end();
+    });
+    if (m_compiledPages.size() == before || !m_engine)
+        return;
+    // The pages taken down have gone by now; their QML objects go with the collection, and then
+    // nothing holds the files.
+    m_engine->collectGarbage();
+    m_engine->trimComponentCache();
 }
 
 QObject *WindowPages::createFeaturePanel(const QString &name, QObject *owner, const QString &kind,

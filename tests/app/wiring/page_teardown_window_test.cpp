@@ -4,6 +4,9 @@
 // re-run in that gap crashed inside the engine now and then.
 #include "tests/app/wiring/stand_in_window.h"
 
+#include "app/host/window_pages.h"
+#include "app/pages/page_table.h"
+#include "app/router/route_redirect.h"
 #include "features/tasks/public/today_screen_model.h"
 #include "platform/router/router.h"
 #include "platform/ui/page_stack.h"
@@ -22,6 +25,7 @@
 #include <barrier>
 #include <cstdio>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -285,6 +289,54 @@ TEST(PageTeardownWindowTest, PagesLeftOnAWideWindowAreNotLaidOutAgainAsNarrow)
         EXPECT_FALSE(*narrowAtTakeDown);
         EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("notFoundPage")) != nullptr; }));
     }
+}
+
+// Going back to a screen shown lately, or to the home screen, is not held up by reading and linking
+// its files again: those stay compiled. Once the window has settled on a page, the files of every
+// other screen go, and such a screen still opens, its files read anew.
+TEST(PageTeardownWindowTest, OnlyTheHomeScreenAndTheScreensShownLastStayCompiled)
+{
+    StandInWindow window;
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("todayPage")) != nullptr; }));
+    const struct {
+        const char *route;
+        const char *page;
+    } screens[] = {{"/habits", "habitsPage"},
+                   {"/goals", "goalsPage"},
+                   {"/people", "peoplePage"},
+                   {"/notes", "notesPage"},
+                   {"/tags", "tagsPage"}};
+    const auto go = [&window](const char *route, const char *page) {
+        window.context->router()->go(QString::fromLatin1(route));
+        return waitUntil([&] { return window.shownItem(QString::fromLatin1(page)) != nullptr; });
+    };
+    const auto fileOf = [](const char *route) { return featurePageSourceAt(QString::fromLatin1(route)); };
+    WindowPages *pages = window.context->pages();
+    const auto compiled = [pages] {
+        const std::vector<QUrl> held = pages->compiledPages();
+        return std::set<QUrl>(held.begin(), held.end());
+    };
+    const QUrl home = featurePageSourceAt(signedInHomeLocation());
+    ASSERT_FALSE(home.isEmpty());
+    std::set<QUrl> files{home};
+    for (const auto &[route, page] : screens) {
+        ASSERT_TRUE(go(route, page)) << route;
+        files.insert(fileOf(route));
+    }
+    ASSERT_EQ(files.size(), std::size(screens) + 1) << "each screen of the walk has a file of its own";
+    static_assert(std::size(screens) == WindowPages::kPagesKeptCompiled + 2);
+
+    const std::set<QUrl> kept{home, fileOf("/people"), fileOf("/notes"), fileOf("/tags")};
+    EXPECT_TRUE(waitUntil([&] { return compiled() == kept; }));
+    EXPECT_TRUE(window.shownItem(QStringLiteral("tagsPage")) != nullptr);
+
+    // A screen whose files went opens again, and its files are held again.
+    ASSERT_TRUE(go("/habits", "habitsPage"));
+    EXPECT_TRUE(compiled().contains(fileOf("/habits")));
+    ASSERT_TRUE(go("/tasks/today", "todayPage"));
+    EXPECT_TRUE(compiled().contains(home));
 }
 
 } // namespace
