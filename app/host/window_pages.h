@@ -52,9 +52,8 @@ public:
     Q_INVOKABLE QObject *createPageHost(QObject *owner, const QString &view, const QString &location);
     // Has `engine` compile the page `source` on its type loader's thread while the window goes on,
     // and keeps it compiled while it is one of the kPagesKeptCompiled pages shown last besides the
-    // home screen: the page's
-    // loader, asking for the same file later, finds it loading or loaded instead of waiting for it
-    // to be read.
+    // home screen: the page's loader, asking for the same file later, finds it loading or loaded
+    // instead of waiting for it to be read.
     void compileAhead(QQmlEngine *engine, const QUrl &source);
     // The same for the screen the window opens on, kept compiled for as long as the window lives.
     void keepCompiled(QQmlEngine *engine, const QUrl &source);
